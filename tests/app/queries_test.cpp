@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -86,7 +87,8 @@ TEST_F(QueriesTest, LineQueryKeepsTheTitleAndAClosedWindowGetsANewOne) {
     ASSERT_TRUE(Shows("line /so.php?k=pp&q=11路"));
     EXPECT_EQ(result().window.Caption(), first_title);
 
-    result().window.RequestClose();
+    // Esc in the view closes the window (it is not merely hidden).
+    QTest::keyClick(result().互联网浏览器1.widget(), Qt::Key_Escape);
     EXPECT_FALSE(result().IsOpen());
     w().编辑框4.SetText("天安门");
     w().站点查询.Click();
