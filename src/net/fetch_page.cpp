@@ -1,5 +1,6 @@
 #include "net/fetch_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -51,7 +52,9 @@ void SetTimeout(platform::HINTERNET request, platform::DWORD option) {
 
 std::string FetchPage(const std::string& url, std::string& method, const std::string& proxy,
                       bool use_proxy, std::string& request_headers, const std::string& request_body,
-                      std::string& response_headers, bool want_response_headers) {
+                      std::string& response_headers, bool want_response_headers,
+                      bool* body_whole) {
+    if (body_whole != nullptr) *body_whole = false;
     OpenHandles handles;
     const std::string proxy_list = "http=" + proxy;
     handles.internet =
@@ -97,12 +100,16 @@ std::string FetchPage(const std::string& url, std::string& method, const std::st
                                sends_body ? static_cast<platform::DWORD>(request_body.size()) : 0);
 
     std::string body;
+    bool ended_well = false;  // the server's end of the body was reached
     for (platform::DWORD count = 1; count > 0;) {
         std::array<char, kReadSize> buffer{};
-        platform::RunProcessEvents();
-        if (!platform::InternetReadFile(handles.request, buffer.data(), kReadSize, &count))
-            count = 0;
+        if (!platform::RunProcessEvents()) break;  // the program is ending
+        const std::size_t room = kBodyLimit - body.size();
+        if (room == 0) break;  // a body past the limit ends here, as a time-out ends it
+        const auto wanted = static_cast<platform::DWORD>(std::min(room, kReadSize));
+        if (!platform::InternetReadFile(handles.request, buffer.data(), wanted, &count)) break;
         body.append(buffer.data(), count);
+        ended_well = count == 0;
     }
 
     if (want_response_headers) {
@@ -114,15 +121,18 @@ std::string FetchPage(const std::string& url, std::string& method, const std::st
         response_headers.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
     }
 
+    const std::size_t received = body.size();
     body.resize(strnlen(body.data(), body.size()));
+    if (body_whole != nullptr) *body_whole = ended_well && body.size() == received;
     return body;
 }
 
-std::string FetchPage(const std::string& url) {
+std::string FetchPage(const std::string& url, bool* body_whole) {
     std::string method = "GET";
     std::string request_headers;
     std::string response_headers;
-    return FetchPage(url, method, "", false, request_headers, "", response_headers, false);
+    return FetchPage(url, method, "", false, request_headers, "", response_headers, false,
+                     body_whole);
 }
 
 }  // namespace net

@@ -385,7 +385,8 @@ class Request : public InternetHandle {
     }
 
     // Drives the transfer until `ready` holds, running the process-events hook between slices.
-    // False when the transfer ends without `ready`, or on a send or receive time-out.
+    // False when the transfer ends without `ready`, on a send or receive time-out, or when the
+    // hook says the program is ending.
     template <typename Ready>
     bool WaitFor(Ready ready) {
         last_activity_ = Clock::now();
@@ -399,7 +400,7 @@ class Request : public InternetHandle {
             if (ready()) return true;
             if (done_ || InactivityExpired()) return false;
             curl_multi_poll(multi_, nullptr, 0, kSliceMs, nullptr);
-            RunProcessEvents();
+            if (!RunProcessEvents()) return false;  // the program is ending: give the wait up
         }
     }
 

@@ -11,8 +11,9 @@ std::atomic<ProcessEventsHook> installed_hook{nullptr};
 
 ProcessEventsHook SetProcessEventsHook(ProcessEventsHook hook) { return installed_hook.exchange(hook); }
 
-void RunProcessEvents() {
-    if (ProcessEventsHook hook = installed_hook.load()) hook();
+bool RunProcessEvents() {
+    ProcessEventsHook hook = installed_hook.load();
+    return hook == nullptr || hook();
 }
 
 }  // namespace platform

@@ -82,8 +82,10 @@ bool WindowThreadClosed() {
     return gate_closed;
 }
 
-void ProcessEvents() {
-    if (IsWindowThread()) QCoreApplication::processEvents();
+bool ProcessEvents() {
+    if (!IsWindowThread()) return true;
+    QCoreApplication::processEvents();
+    return !WindowThreadClosed();
 }
 
 }  // namespace toolkit

@@ -35,7 +35,8 @@ void CloseWindowThread();
 bool WindowThreadClosed();
 
 // Runs the pending events of the window thread; does nothing on other threads, which have
-// no windows.
-void ProcessEvents();
+// no windows. False on the window thread once the program is ending: whatever waits there
+// (a fetch in a handler) gives up instead of holding the end up.
+bool ProcessEvents();
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "support/recording_server.h"
@@ -360,6 +361,77 @@ TEST(FetchPageTest, FetchNestedInTheWindowsTurnCompletesFirst) {
     });
     EXPECT_EQ(net::FetchPage(outer.Url("/")), std::string(4096, 'o'));
     EXPECT_EQ(nested, "inner page");
+}
+
+// Whether a fetch says its body arrived whole, and that the text stays what it always was.
+TEST(FetchPageTest, SaysWhetherTheBodyArrivedWhole) {
+    struct WholeCase {
+        const char* what;
+        std::string reply;  // raw bytes a RawServer sends before it closes; empty: nobody listens
+        std::string body;
+        bool whole;
+    };
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: ";
+    const WholeCase cases[] = {
+        {"whole page", head + "5\r\n\r\nhello", "hello", true},
+        {"error page", "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno", "no", true},
+        {"empty body", head + "0\r\n\r\n", "", true},
+        {"no length, ends at close", "HTTP/1.0 200 OK\r\n\r\nhello", "hello", true},
+        {"connection cut mid-body", head + "20\r\n\r\n0123456789", "0123456789", false},
+        {"chunked body cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello",
+         "hello", false},
+        {"zero byte", head + "7\r\n\r\n" + std::string("abc\0def", 7), "abc", false},
+        {"nobody listens", "", "", false},
+    };
+    for (const WholeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<RawServer> server;
+        std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+        if (!c.reply.empty()) url = server.emplace(RawReply(c.reply)).Url("/");
+        bool whole = !c.whole;
+        EXPECT_EQ(net::FetchPage(url, &whole), c.body);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(net::FetchPage(url), c.body);  // callers that do not ask see the same text
+    }
+}
+
+// A body that goes on past the limit is cut there and reported as not whole.
+TEST(FetchPageTest, BodyStopsAtTheLimit) {
+    RecordingServer server;
+    server.SetHandler(Answering(200, std::string(net::kBodyLimit + 100000, 'x')));
+    bool whole = true;
+    const std::string body = net::FetchPage(server.Url("/"), &whole);
+    EXPECT_EQ(body.size(), net::kBodyLimit);
+    EXPECT_FALSE(whole);
+}
+
+// When the windows' turn says the program is ending, a stalled transfer is given up at once
+// instead of after the 18 s time-out, keeping what had arrived.
+TEST(FetchPageTest, EndingProgramAbandonsAStalledTransfer) {
+    const struct {
+        const char* what;
+        RawReply reply;
+        std::string body;
+    } cases[] = {
+        {"no answer yet", RawReply("", true), ""},
+        {"stalled mid-body",
+         RawReply("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n0123456789", true), "0123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawServer server(c.reply);
+        ProcessEventsCounter* counter = nullptr;
+        ProcessEventsCounter events([&counter](int calls) {
+            if (calls == 10) counter->SayEnding();  // the program ends while the fetch waits
+        });
+        counter = &events;
+        const auto started = std::chrono::steady_clock::now();
+        bool whole = true;
+        EXPECT_EQ(net::FetchPage(server.Url("/"), &whole), c.body);
+        EXPECT_FALSE(whole);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        server.Release();
+    }
 }
 
 }  // namespace

@@ -144,10 +144,12 @@ class HangingConnectPort {
 
 // Installs a process-events hook that counts its calls, for as long as it lives (one at a time).
 // The optional action runs inside each call, with the count so far, on the calling thread.
+// After SayEnding the hook answers that the program is ending, as the toolkit's hook does.
 class ProcessEventsCounter {
   public:
     explicit ProcessEventsCounter(std::function<void(int)> on_call = {}) {
         calls_ = 0;
+        ending_ = false;
         on_call_ = std::move(on_call);
         previous_ = platform::SetProcessEventsHook(&ProcessEventsCounter::Hook);
     }
@@ -159,14 +161,17 @@ class ProcessEventsCounter {
     ProcessEventsCounter& operator=(const ProcessEventsCounter&) = delete;
 
     int calls() const { return calls_; }
+    void SayEnding() { ending_ = true; }
 
   private:
-    static void Hook() {
+    static bool Hook() {
         const int count = ++calls_;
         if (on_call_) on_call_(count);
+        return !ending_;
     }
 
     static inline std::atomic<int> calls_{0};
+    static inline std::atomic<bool> ending_{false};
     static inline std::function<void(int)> on_call_;
     platform::ProcessEventsHook previous_ = nullptr;
 };
