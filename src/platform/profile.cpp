@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -108,47 +107,50 @@ Line ParseLine(std::string_view file, std::size_t begin) {
     return line;
 }
 
-std::vector<Line> ParseFile(std::string_view file) {
-    std::vector<Line> lines;
+// Calls `visit(line)` for each line from the top while it returns true. One line at a time:
+// the file may hold millions of them, and nothing is kept per line.
+template <typename Visit>
+void ForEachLine(std::string_view file, Visit visit) {
     for (std::size_t begin = 0; begin < file.size();) {
-        lines.push_back(ParseLine(file, begin));
-        begin = lines.back().end;
+        const Line line = ParseLine(file, begin);
+        if (!visit(line)) return;
+        begin = line.end;
     }
-    return lines;
 }
 
 // Where a section stands in the file and what a lookup of one key found there.
 struct SectionLookup {
-    std::optional<std::size_t> header;        // index of the first header with the name
-    std::optional<std::size_t> last_content;  // last non-blank, non-comment line after it
-    std::optional<std::size_t> key;           // index of the first line with the key
+    std::optional<Line> header;        // the first header with the name
+    std::optional<Line> last_content;  // last non-blank, non-comment line of that first block
+    std::optional<Line> key;           // the first line with the key
 };
 
 // A section that appears more than once continues where it appears again; the first
-// matching key in file order wins.
-SectionLookup Find(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+// matching key in file order wins, and nothing after it matters to a reader or a writer.
+SectionLookup Find(std::string_view file, std::string_view section, std::string_view key) {
     SectionLookup found;
     bool inside = false;
     bool in_first_block = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+    ForEachLine(file, [&](const Line& line) {
         if (line.kind == LineKind::Section) {
             inside = SameName(line.name, section);
             in_first_block = inside && !found.header;
             if (in_first_block) {
-                found.header = i;
-                found.last_content = i;
+                found.header = line;
+                found.last_content = line;
             }
-            continue;
+            return true;
         }
-        if (!inside) continue;
+        if (!inside) return true;
         if (in_first_block && line.kind != LineKind::Blank && line.kind != LineKind::Comment) {
-            found.last_content = i;
+            found.last_content = line;
         }
         if (line.kind == LineKind::Key && !found.key && SameName(line.name, key)) {
-            found.key = i;
+            found.key = line;
+            return false;
         }
-    }
+        return true;
+    });
     return found;
 }
 
@@ -197,10 +199,9 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
     const auto file = ReadWholeFile(path);
     if (!file) return Limited(fallback, limit);
-    const std::vector<Line> lines = ParseFile(*file);
-    const SectionLookup found = Find(lines, Trim(section), Trim(key));
+    const SectionLookup found = Find(*file, Trim(section), Trim(key));
     if (!found.key) return Limited(fallback, limit);
-    return Limited(WithoutOuterQuotes(lines[*found.key].value), limit);
+    return Limited(WithoutOuterQuotes(found.key->value), limit);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
@@ -214,17 +215,16 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     } else if (PathExists(path)) {
         return false;  // there but unreadable: rewriting it would lose its content
     }
-    const std::vector<Line> lines = ParseFile(file);
-    const SectionLookup found = Find(lines, name, key_name);
+    const SectionLookup found = Find(file, name, key_name);
     std::string updated;
     if (found.key) {
         // The line keeps its key as the file spells it, and its own line break.
-        const Line& line = lines[*found.key];
+        const Line& line = *found.key;
         updated = file.substr(0, line.begin);
         updated.append(line.name).append("=").append(value);
         updated.append(file, line.content_end);
     } else if (found.header) {
-        const Line& anchor = lines[*found.last_content];
+        const Line& anchor = *found.last_content;
         updated = file.substr(0, anchor.end);
         if (!anchor.has_break) updated += "\r\n";
         updated.append(key_name).append("=").append(value).append("\r\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <optional>
 #include <string>
 
@@ -115,6 +117,28 @@ TEST_F(Profile, HugeLineWithoutBreakReadsDefinedly) {
     EXPECT_EQ(Read("s", "k").size(), platform::kProfileValueLimit - 1);  // whole characters
     Plant("[" + std::string(3'000'000, 's'));
     EXPECT_EQ(Read("s", "k"), "DEF");
+}
+
+// Peak memory of this process so far, in bytes (each test runs in a process of its own).
+long PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// Millions of lines cost their bytes, not a record each: reading and writing a 20 MB file of
+// empty lines stays within a small multiple of the file.
+TEST_F(Profile, MillionsOfLinesCostTheirBytesOnly) {
+    std::string file(20 * 1024 * 1024, '\n');
+    for (std::size_t i = 0; i < file.size(); i += 2) file[i] = '\r';
+    Plant(file + "[Config]\r\nUpdate=2026-12-12\r\n");
+    file = std::string();
+    const long before = PeakMemory();
+    EXPECT_EQ(Read("Config", "Update"), "2026-12-12");
+    EXPECT_EQ(Read("Config", "missing"), "DEF");
+    EXPECT_TRUE(WritePrivateProfileString("Config", "省", "北京市", ini()));
+    EXPECT_EQ(Read("Config", "省"), "北京市");
+    EXPECT_LT(PeakMemory() - before, 3L * 20 * 1024 * 1024);
 }
 
 TEST_F(Profile, WriteCreatesTheFile) {
