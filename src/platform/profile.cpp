@@ -171,22 +171,34 @@ std::string Limited(std::string_view text, std::size_t limit) {
     return std::string(CutAtBoundary(UpToZero(text), limit));
 }
 
-// Names and values that could not be read back as written: a line break would split the
-// line, '=' in a key or ']' in a section would end the name early, and a key that starts
-// like a comment or a header would not be a key at all.
-bool Writable(std::string_view section, std::string_view key, std::string_view value) {
-    const auto has_any = [](std::string_view text, std::string_view bytes) {
-        for (const char c : bytes) {
-            if (FindAtBoundary(text, c) != text.npos) return true;
-        }
-        return false;
-    };
+// A value that begins or ends with a blank, or that stands in quotes of its own, goes inside
+// one pair of double quotes: the reader trims blanks and removes one pair of outer quotes, so
+// written bare it would come back changed.
+std::string StoredValue(std::string_view value) {
+    const bool blank_at_an_end = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    const bool quoted = value.size() >= 2 && WithoutOuterQuotes(value).size() != value.size();
+    if (!blank_at_an_end && !quoted) return std::string(value);
+    return "\"" + std::string(value) + "\"";
+}
+
+// True when the header and key lines the writer would put down read back, through the reader's
+// own line parse, as exactly this section, key and value. Whatever would not (a line break,
+// ']' ending a section early, '=' in a key, a key that reads as a comment or a header, a name
+// ending in a lone lead byte that swallows its delimiter, a value past the read limit) is
+// refused rather than written wrong.
+bool ReadsBack(std::string_view section, std::string_view key, std::string_view value) {
     using namespace std::string_view_literals;
-    const std::string_view breaks = "\r\n\0"sv;
-    if (has_any(section, breaks) || has_any(key, breaks) || has_any(value, breaks)) return false;
-    if (has_any(section, "]") || has_any(key, "=")) return false;
-    const std::string_view trimmed_key = Trim(key);
-    return trimmed_key.empty() || (trimmed_key.front() != ';' && trimmed_key.front() != '[');
+    for (const std::string_view text : {section, key, value}) {
+        if (text.find_first_of("\r\n\0"sv) != text.npos) return false;  // bytes, not characters
+    }
+    const std::string header = "[" + std::string(section) + "]";
+    const Line parsed_header = ParseLine(header, 0);
+    if (parsed_header.kind != LineKind::Section || parsed_header.name != section) return false;
+    const std::string key_line = std::string(key) + "=" + StoredValue(value);
+    const Line parsed_key = ParseLine(key_line, 0);
+    return parsed_key.kind == LineKind::Key && parsed_key.name == key &&
+           WithoutOuterQuotes(parsed_key.value) == value &&
+           CutAtBoundary(value, kProfileValueLimit).size() == value.size();
 }
 
 }  // namespace
@@ -206,9 +218,10 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path) {
-    if (!Writable(section, key, value)) return false;
     const std::string_view name = Trim(section);
     const std::string_view key_name = Trim(key);
+    if (!ReadsBack(name, key_name, value)) return false;
+    const std::string stored = StoredValue(value);
     std::string file;
     if (const auto old = ReadWholeFile(path)) {
         file = *old;
@@ -221,19 +234,19 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         // The line keeps its key as the file spells it, and its own line break.
         const Line& line = *found.key;
         updated = file.substr(0, line.begin);
-        updated.append(line.name).append("=").append(value);
+        updated.append(line.name).append("=").append(stored);
         updated.append(file, line.content_end);
     } else if (found.header) {
         const Line& anchor = *found.last_content;
         updated = file.substr(0, anchor.end);
         if (!anchor.has_break) updated += "\r\n";
-        updated.append(key_name).append("=").append(value).append("\r\n");
+        updated.append(key_name).append("=").append(stored).append("\r\n");
         updated.append(file, anchor.end);
     } else {
         updated = file;
         if (!updated.empty() && updated.back() != '\n') updated += "\r\n";
         updated.append("[").append(name).append("]\r\n");
-        updated.append(key_name).append("=").append(value).append("\r\n");
+        updated.append(key_name).append("=").append(stored).append("\r\n");
     }
     return WriteWholeFile(path, updated);
 }

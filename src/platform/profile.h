@@ -24,11 +24,14 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // Sets key=value in the section. A missing file is created as "[Section]\r\nkey=value\r\n";
 // an existing key has its line replaced (keeping the file's spelling of the key and its line
 // break); a new key goes after the last line of its section that is neither blank nor a
-// comment; a new section goes at the end. A section met again later in the file continues it. Every other byte of the file is kept, and the file
-// is replaced atomically. False when the file could not be written; false too, with the file
-// untouched, for texts that would not read back as written: a CR, LF or zero byte anywhere,
-// '=' in the key or a key starting with ';' or '[', ']' in the section. A file that exists
-// but cannot be read is never overwritten.
+// comment; a new section goes at the end. A section met again later in the file continues it.
+// A value that begins or ends with a blank, or stands in quotes of its own, is written inside
+// one pair of double quotes, which the reader removes, so it reads back as given. Every other
+// byte of the file is kept, and the file is replaced atomically. False when the file could not
+// be written; false too, with the file untouched, for texts that would not read back as
+// written: a CR, LF or zero byte anywhere (byte by byte), '=' in the key or a key starting
+// with ';' or '[', ']' in the section, a name ending in half a character, a value longer than
+// the read limit. A file that exists but cannot be read is never overwritten.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path);
 

@@ -181,13 +181,25 @@ TEST_F(Profile, WriteChangesOnlyWhatItMust) {
          "[Config]\r\n省=广东省\r\n市=广州\r\n"},
         {"trail-byte twin is another key", "[s]\r\n乤=x\r\n", "s", "丄", "y",
          "[s]\r\n乤=x\r\n丄=y\r\n"},
-        {"value blanks and quotes kept as given", "", "s", "k", " \"v\" ", "[s]\r\nk= \"v\" \r\n"},
+        {"value with blanks at its ends goes in quotes", "", "s", "k", " \"v\" ",
+         "[s]\r\nk=\" \"v\" \"\r\n"},
     };
     for (const auto& c : cases) {
         Plant(c.before);
         ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, ini())) << c.what;
         EXPECT_EQ(OnDisk(), c.after) << c.what;
     }
+}
+
+// Whatever a write accepts reads back exactly; blanks and quotes at a value's ends included.
+TEST_F(Profile, ValuesWithBlanksOrQuotesAtTheirEndsReadBack) {
+    for (const std::string value : {" lead", "trail ", "\t北京 ", "\"quoted\"", "'single'", "\"",
+                                    "\"\"", "a \"b\" c", "x\x81"}) {
+        ASSERT_TRUE(WritePrivateProfileString("Config", "市", value, ini())) << value;
+        EXPECT_EQ(Read("Config", "市"), value);
+    }
+    // Written bare when nothing at its ends would be lost, as the original routine writes it.
+    EXPECT_EQ(OnDisk(), "[Config]\r\n市=x\x81\r\n");
 }
 
 TEST_F(Profile, WrittenValuesReadBack) {
@@ -210,6 +222,11 @@ TEST_F(Profile, WriteRefusesWhatWouldCorruptTheFile) {
         {"s", "k", "a\r\nj=2"}, {"s", "k", "a\nb"}, {"s", "k\r\n", "v"},
         {"s\n[t]", "k", "v"},   {"s", "a=b", "v"},  {"s]", "k", "v"},
         {"s", ";k", "v"},       {"s", " [k", "v"},  {"s", "k", std::string("a\0b", 3)},
+        // A lone lead byte before a line break must not hide the break.
+        {"s", "k", "x\x81\nUpdate=2099"}, {"s", "k\x81\n", "v"}, {"s\x81\r", "k", "v"},
+        // A name ending in half a character swallows its delimiter and never reads back.
+        {"s\x81", "k", "v"}, {"s", "k\x81", "v"},
+        {"s", "k", std::string(platform::kProfileValueLimit + 1, 'v')},
     };
     for (const auto& c : cases) {
         Plant(before);
