@@ -72,25 +72,49 @@ std::string UniqueSuffix() {
            std::to_string(random() % 1000000007UL) + ".tmp";
 }
 
-// Creates a new, empty temporary file beside the target (never an existing one, never
+// Creates a new, empty temporary file in the directory (never an existing one, never
 // through a link). Fills in its name.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-    const std::size_t slash = target.rfind('/');
-    const std::string stem = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = target.substr(0, target.size() - stem.size());
+int CreateTemporaryIn(int directory, const std::string& stem, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = prefix + "." + stem + UniqueSuffix();
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        temporary = "." + stem + UniqueSuffix();
+        const int fd = ::openat(directory, temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-// Makes the rename itself durable; a failure here does not undo the new content.
-void SyncDirectory(const std::string& directory) {
-    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
+// A file the user made read-only is left as it is, as the original system leaves a file with
+// the read-only attribute, even for the administrator: the rename below would otherwise
+// replace it regardless of its own permission.
+bool MayReplace(int directory, const std::string& name, const struct stat& old) {
+    if (::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOSYS && errno != EINVAL) {
+        return false;
+    }
+    return (old.st_mode & 0222) != 0;
+}
+
+// Writes `name` in the open directory: a temporary file beside it, then a rename over it, so
+// a reader never sees half a file and a link planted at the name is replaced, not followed.
+bool WriteFileAt(int directory, const std::string& name, const std::string& bytes) {
+    struct stat old {};
+    const bool exists = ::fstatat(directory, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool regular = exists && S_ISREG(old.st_mode);
+    if (regular && !MayReplace(directory, name, old)) return false;
+    std::string temporary;
+    Descriptor file(CreateTemporaryIn(directory, name, temporary));
+    if (!file.valid()) return false;
+    // A rewritten file keeps the permissions it had (a settings file made private stays so).
+    if (regular) ::fchmod(file.get(), old.st_mode & 07777);
+    const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (!file.Close() || !written ||
+        ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
+        ::unlinkat(directory, temporary.c_str(), 0);
+        return false;
+    }
+    ::fsync(directory);  // makes the rename itself durable; a failure does not undo it
+    return true;
 }
 
 }  // namespace
@@ -122,21 +146,30 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     const auto target = SystemPath(path);
     if (!target) return false;
-    std::string temporary;
-    Descriptor file(CreateTemporaryBeside(*target, temporary));
-    if (!file.valid()) return false;
-    // A rewritten file keeps the permissions it had (a settings file made private stays so).
-    struct stat old {};
-    if (::lstat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(file.get(), old.st_mode & 07777);
+    const std::size_t slash = target->rfind('/');
+    const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
+    if (name.empty()) return false;
+    Descriptor directory(
+        ::open(DirectoryPart(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return directory.valid() && WriteFileAt(directory.get(), name, bytes);
+}
+
+bool WriteFileInSubdirectory(const std::string& root, const std::string& directory,
+                             const std::string& name, const std::string& bytes) {
+    const auto root_path = SystemPath(root);
+    const auto directory_name = SystemPath(directory);
+    const auto file_name = SystemPath(name);
+    if (!root_path || !directory_name || !file_name) return false;
+    for (const std::string* part : {&*directory_name, &*file_name}) {
+        if (*part == "." || *part == ".." || part->find('/') != std::string::npos) return false;
     }
-    const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    if (!file.Close() || !written || ::rename(temporary.c_str(), target->c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectory(DirectoryPart(*target));
-    return true;
+    Descriptor base(::open(root_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!base.valid()) return false;
+    if (::mkdirat(base.get(), directory_name->c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // O_NOFOLLOW: a link planted in the directory's place is refused, never written through.
+    Descriptor sub(::openat(base.get(), directory_name->c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return sub.valid() && WriteFileAt(sub.get(), *file_name, bytes);
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {

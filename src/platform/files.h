@@ -19,8 +19,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Writes the bytes as the file's whole content: a temporary file is written beside the
 // target and renamed over it, so a reader never sees half a file and a link planted at the
-// target is replaced, not followed. False when it failed; the old content is then untouched.
+// target is replaced, not followed. A replaced file keeps its mode; a file that we may not
+// write, or that has no write permission for anyone (read-only), is left as it is. False when
+// it failed; the old content is then untouched.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// As WriteWholeFile, for the file `name` in the directory `directory` (one name, created when
+// missing) of the existing directory `root`, and never through a link: a link where the
+// directory should be makes the write fail. Names that would lead elsewhere ("", ".", "..",
+// anything holding '/') fail too.
+bool WriteFileInSubdirectory(const std::string& root, const std::string& directory,
+                             const std::string& name, const std::string& bytes);
 
 // Appends the bytes to the end of an existing regular file (never through a link, never to a
 // FIFO or device). False when it failed; a file that must not be half-written is written

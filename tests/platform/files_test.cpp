@@ -66,6 +66,47 @@ TEST_F(Files, KeepsThePermissionsOfTheFileItReplaces) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A file with no write permission is left as it is (whoever runs us, as the read-only
+// attribute binds the administrator too); its mode stays.
+TEST_F(Files, LeavesAReadOnlyFileAsItIs) {
+    Plant(SystemPath("tmp.ini"), "[Config]\r\n");
+    fs::permissions(SystemPath("tmp.ini"), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(platform::WriteWholeFile(Path("tmp.ini"), "new"));
+    EXPECT_EQ(Content(SystemPath("tmp.ini")), "[Config]\r\n");
+    EXPECT_EQ(fs::status(SystemPath("tmp.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"tmp.ini"}));
+}
+
+// City files go into a province directory under data without ever following a link there.
+TEST_F(Files, WritesInASubdirectoryNeverThroughALink) {
+    const std::string data = Path("data");
+    fs::create_directory(SystemPath("data"));
+    ASSERT_TRUE(platform::WriteFileInSubdirectory(data, "北京市", "北京", "line"));
+    EXPECT_EQ(platform::ReadWholeFile(data + "/北京市/北京"), "line");
+    ASSERT_TRUE(platform::WriteFileInSubdirectory(data, "北京市", "北京", "newer"));
+    EXPECT_EQ(platform::ReadWholeFile(data + "/北京市/北京"), "newer");
+
+    fs::create_directory(SystemPath("elsewhere"));
+    fs::create_directory_symlink(SystemPath("elsewhere"), SystemPath("data") / "linked");
+    EXPECT_FALSE(platform::WriteFileInSubdirectory(data, "linked", "city", "line"));
+    EXPECT_TRUE(fs::is_empty(SystemPath("elsewhere")));
+
+    Plant(SystemPath("victim"), "secret");
+    fs::create_symlink(SystemPath("victim"), SystemPath("data") / Utf8(u8"北京市") / "planted");
+    ASSERT_TRUE(platform::WriteFileInSubdirectory(data, "北京市", "planted", "line"));
+    EXPECT_EQ(Content(SystemPath("victim")), "secret");
+    EXPECT_FALSE(fs::is_symlink(SystemPath("data") / Utf8(u8"北京市") / "planted"));
+
+    for (const auto& [directory, name] : {std::pair{"..", "x"}, std::pair{"a/b", "x"},
+                                          std::pair{"p", ".."}, std::pair{"p", ""},
+                                          std::pair{"", "x"}, std::pair{"p", "a/b"}}) {
+        EXPECT_FALSE(platform::WriteFileInSubdirectory(data, directory, name, "x"))
+            << directory << " " << name;
+    }
+    EXPECT_FALSE(fs::exists(SystemPath("x")));
+}
+
 TEST_F(Files, AppendsOnlyToAnExistingRegularFile) {
     ASSERT_TRUE(platform::WriteWholeFile(Path("log"), ""));
     EXPECT_TRUE(platform::AppendToFile(Path("log"), "A\r\n"));
