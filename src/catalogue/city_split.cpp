@@ -3,9 +3,11 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/city_record.h"
 #include "catalogue/store_paths.h"
 #include "net/text_search.h"
 #include "platform/files.h"
+#include "platform/gbk_names.h"
 #include "platform/profile.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/status_bar.h"
@@ -30,14 +32,19 @@ struct ProvinceWork {
     bool last = true;  // the selected heading is the last one
 };
 
+bool NamesAHost(const std::string& line) {
+    const CityRecord record = ParseCityLine(line);
+    return !record.city.empty() && !record.domain.empty();
+}
+
 }  // namespace
 
 bool IsStoreName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
-        return false;
-    }
-    // A backslash may be the second byte of a two-byte character; only a whole one counts.
-    return net::FindText(name, "/") == net::npos && net::FindText(name, "\\") == net::npos;
+    if (name.empty() || name == "." || name == ".." || !platform::IsGbkText(name)) return false;
+    // '/' and a zero byte are never part of a GBK character; a backslash may be the second byte
+    // of one, and only a whole one counts (in valid GBK the boundaries are certain).
+    return name.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&
+           net::FindText(name, "\\") == net::npos;
 }
 
 CitySplit::CitySplit(const UpdateControls& controls, std::string program_directory, Clock clock,
@@ -78,21 +85,26 @@ void CitySplit::SplitProvinceFiles() {
     if (!read) return;  // the program is ending
 
     const std::string data = DataDirectory(program_directory_);
-    platform::CreateDirectory(data);
+    bool stored = platform::CreateDirectory(data);
     if (!lines_) lines_ = CityLineIndex::FromFile(CatalogueDownloadPath(program_directory_));
-    // Names come from the site: one that would lead out of the data directory is skipped.
-    if (IsStoreName(work.province)) {
-        bool province_made = false;  // only a province with a city found gets a directory
+    // Names come from the site: one that would lead out of the data directory, or that the
+    // file system could not hold as it stands, is skipped. A province directory is made only
+    // for a city found, by the write itself.
+    if (stored && IsStoreName(work.province)) {
         for (const std::string& name : work.city_names) {
             if (!IsStoreName(name)) continue;
             const std::string* line = lines_->FirstLineWith(name);
-            if (line == nullptr) continue;
-            if (!province_made) {
-                province_made =
-                    platform::CreateDirectory(data + platform::kPathSeparator + work.province);
+            // A line without its host (a script cut short) must never replace a good file.
+            if (line == nullptr || !NamesAHost(*line)) continue;
+            if (!platform::WriteFileInSubdirectory(data, work.province, name, *line)) {
+                stored = false;  // a full disk, a link, a file we may not write
+                break;
             }
-            platform::WriteWholeFile(CityFilePath(program_directory_, work.province, name), *line);
         }
+    }
+    if (!stored) {
+        EndFailedUpdate();
+        return;
     }
 
     if (work.last) {
@@ -120,9 +132,15 @@ void CitySplit::ShowMainWindowCentred() {
 }
 
 void CitySplit::EndUpdate() {
+    // Stamped before the end is told: an update whose time could not be kept has not ended
+    // well, and saying so first would pass a failure off as success.
+    if (!platform::WritePrivateProfileString(kSettingsSection, kUpdateKey,
+                                             FormatDateTime(clock_()),
+                                             SettingsPath(program_directory_))) {
+        EndFailedUpdate();
+        return;
+    }
     if (!ReportEnd("更新完成...")) return;
-    platform::WritePrivateProfileString(kSettingsSection, kUpdateKey, FormatDateTime(clock_()),
-                                        SettingsPath(program_directory_));
     platform::DeleteFile(CatalogueDownloadPath(program_directory_));
     Run(steps_.rebuild_city_lists);
     ReleaseUpdate();

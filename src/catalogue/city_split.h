@@ -85,8 +85,9 @@ private:
     std::optional<CityLineIndex> lines_;
 };
 
-// True for a name that may stand as one directory or file name below the data directory: not
-// empty, not "." or "..", no zero byte and no '/' or '\' at a character boundary.
+// True for a name that may stand as one directory or file name below the data directory: GBK
+// text throughout (so its bytes reach the file system unchanged, and two names never share a
+// file), not empty, not "." or "..", and no zero byte, '/' or '\' character.
 bool IsStoreName(const std::string& name);
 
 }  // namespace catalogue

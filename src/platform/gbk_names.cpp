@@ -125,4 +125,14 @@ std::string Utf8ToGbk(const std::string& utf8) {
     return out;
 }
 
+bool IsGbkText(const std::string& text) {
+    Converter converter(kUtf8, kGbk);
+    if (!converter.usable()) return false;
+    const char* in = text.data();
+    std::size_t left = text.size();
+    std::string utf8;
+    // Strict, and back again to the same bytes: then no two texts share one system name.
+    return converter.Run(in, left, utf8) && Utf8ToGbk(utf8) == text;
+}
+
 }  // namespace platform

@@ -13,4 +13,8 @@ std::string GbkToUtf8(const std::string& gbk);
 // invalid UTF-8 bytes become '?' too.
 std::string Utf8ToGbk(const std::string& utf8);
 
+// True when every byte of the text belongs to a GBK character that converts to UTF-8 and back
+// to the same bytes; such names reach the system unchanged and never collide.
+bool IsGbkText(const std::string& text);
+
 }  // namespace platform

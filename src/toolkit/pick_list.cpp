@@ -8,6 +8,18 @@
 #include "toolkit/window_thread.h"
 
 namespace toolkit {
+namespace {
+
+// Each entry keeps the bytes it was given beside its shown text: a name that is not GBK shows
+// a replacement character but must come back unchanged (it names a file, a saved choice).
+constexpr int kBytesRole = Qt::UserRole + 1;
+
+std::string EntryBytes(const QComboBox& box, int index) {
+    const QVariant bytes = box.itemData(index, kBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : ToGbk(box.itemText(index));
+}
+
+}  // namespace
 
 PickList::PickList(QWidget* parent) : Control(new QComboBox(parent)) {
     box_ = static_cast<QComboBox*>(widget());
@@ -18,7 +30,10 @@ PickList::PickList(QWidget* parent) : Control(new QComboBox(parent)) {
 }
 
 void PickList::AddEntry(const std::string& text, int value) {
-    RunOnWindowThread([&] { box_->addItem(FromGbk(text), value); });
+    RunOnWindowThread([&] {
+        box_->addItem(FromGbk(text), value);
+        box_->setItemData(box_->count() - 1, QByteArray::fromStdString(text), kBytesRole);
+    });
 }
 
 void PickList::Clear() {
@@ -38,7 +53,9 @@ void PickList::SetCurrentIndex(int index) {
 }
 
 std::string PickList::EntryText(int index) const {
-    return CallOnWindowThread([&] { return ToGbk(box_->itemText(index)); });
+    return CallOnWindowThread([&] {
+        return index >= 0 && index < box_->count() ? EntryBytes(*box_, index) : std::string();
+    });
 }
 
 int PickList::EntryValue(int index) const {
@@ -46,7 +63,10 @@ int PickList::EntryValue(int index) const {
 }
 
 std::string PickList::Text() const {
-    return CallOnWindowThread([&] { return ToGbk(box_->currentText()); });
+    return CallOnWindowThread([&] {
+        const int index = box_->currentIndex();
+        return index >= 0 ? EntryBytes(*box_, index) : std::string();
+    });
 }
 
 void PickList::ChooseEntry(int index) {

@@ -1,6 +1,9 @@
 // Whole catalogue updates of the program against tarnbay-site on loopback.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -8,6 +11,7 @@
 #include "catalogue/city_record.h"
 #include "data_set.h"
 #include "faults.h"
+#include "platform/gbk_names.h"
 #include "platform/profile.h"
 #include "site_server.h"
 #include "support/temp_dir.h"
@@ -147,6 +151,54 @@ TEST_F(SiteUpdateTest, UpdateButtonSkipsHostileNamesAndKeepsToTheDataDirectory) 
     EXPECT_EQ(files.at("program"), 1);  // tmp.ini
     EXPECT_EQ(w.组合框_省.Count(), 32);
     EXPECT_EQ(w.状态条1.PaneText(0), "今日已更新");
+}
+
+// A province directory that is a link to somewhere else is never written through; the update
+// ends as failed instead of saying it is done.
+TEST_F(SiteUpdateTest, LinkedProvinceDirectoryIsNotFollowed) {
+    StartSite();
+    std::filesystem::create_directories(dir_.path() / "program/data");
+    std::filesystem::create_directories(dir_.path() / "elsewhere");
+    std::filesystem::create_directory_symlink(dir_.path() / "elsewhere",
+                                              dir_.path() / "program/data" / testsupport::Utf8("北京市"));
+    app::Program& program = StartProgram(true);
+    ASSERT_TRUE(WaitForTheUpdate());
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "elsewhere"));
+    EXPECT_EQ(program.main_window().状态条1.PaneText(1), "更新失败...");
+    EXPECT_TRUE(program.main_window().高级选择夹1.Enabled());
+    EXPECT_EQ(platform::GetPrivateProfileString("Config", "Update", "", ProgramDirectory() + "/tmp.ini"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "program/tmp.dat"));
+}
+
+// A disk that fills up half-way through the city files: the update says it failed, the files
+// written are whole, and the update time is not stamped.
+TEST_F(SiteUpdateTest, FullDiskEndsTheUpdateAsFailed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string directory = ProgramDirectory();
+    const std::string mount_point = (dir_.path() / "program").string();
+    if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=800k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mount_point};
+    StartSite();
+    app::Program& program = StartProgram(true);
+    ASSERT_TRUE(WaitForTheUpdate());
+    const int written = CityFiles();
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 337);
+    EXPECT_EQ(program.main_window().状态条1.PaneText(1), "更新失败...");
+    EXPECT_EQ(platform::GetPrivateProfileString("Config", "Update", "", directory + "/tmp.ini"), "");
+    // Every file there is a whole city line.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir_.path() / "program/data")) {
+        if (!entry.is_regular_file()) continue;
+        catalogue::CurrentCity city;
+        catalogue::LoadCityRecord(platform::Utf8ToGbk(entry.path().string()), city);
+        EXPECT_FALSE(city.Snapshot().ty_line.empty()) << entry.path();
+    }
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ TEST_F(CatalogueUpdateTest, NamesLeadingOutOfTheDataDirectoryAreSkipped) {
         {"a/b", {"c"}},
         {"乗省", {"乗"}},  // a backslash as second byte is part of a character, not a separator
         {"P", {"..", ".", "../up", "x\\y", "/abs", "", "ok"}},
+        // Bytes that are not GBK would reach the file system changed, or share one name.
+        {"\xff", {"x1"}},
+        {"\xfe", {"x2"}},
+        {"Q", {"\xff\xfe", "\x81", "\xe3/up", "ok2"}},
     };
     std::string script;
     for (const Province& province : provinces) {
@@ -128,7 +132,8 @@ TEST_F(CatalogueUpdateTest, NamesLeadingOutOfTheDataDirectoryAreSkipped) {
     }
     Serve({CataloguePage(provinces)}, {script});
     RunUpdate();
-    EXPECT_EQ(FilesOnDisk(), (std::set<std::string>{Utf8("data/乗省/乗"), "data/P/ok", "tmp.ini"}));
+    EXPECT_EQ(FilesOnDisk(), (std::set<std::string>{Utf8("data/乗省/乗"), "data/P/ok",
+                                                     "data/Q/ok2", "tmp.ini"}));
     EXPECT_EQ(status_.PaneText(1), "更新完成...");
 }
 

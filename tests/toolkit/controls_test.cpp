@@ -73,6 +73,22 @@ TEST_F(Controls, PickListEntriesValuesAndUserChoice) {
     EXPECT_EQ(list.CurrentIndex(), -1);
 }
 
+// Entries come back byte for byte, whether or not their bytes are GBK: they name files and
+// saved choices, so a byte that shows as a replacement character must not change.
+TEST_F(Controls, PickListKeepsEachEntrysExactBytes) {
+    toolkit::PickList list(window_.widget());
+    const std::string entries[] = {"北京市", "\xff", "\xff\xfe", "\x81", "\xe3/x", "?", ""};
+    for (const std::string& entry : entries) list.AddEntry(entry);
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.EntryText(i), entries[i]) << i;
+        list.SetCurrentIndex(i);
+        EXPECT_EQ(list.Text(), entries[i]) << i;
+    }
+    EXPECT_EQ(list.EntryText(99), "");
+    list.SetCurrentIndex(-1);
+    EXPECT_EQ(list.Text(), "");
+}
+
 TEST_F(Controls, DisabledTabControlDisablesItsPagesControls) {
     toolkit::TabControl tabs(window_.widget());
     tabs.SetGeometry(5, 96, 384, 274);
