@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using platform_test::Utf8;
+namespace fs = std::filesystem;
 
 // Each test runs with an environment of its own, and the real one comes back afterwards.
 class Environment : public ::testing::Test {
@@ -52,21 +54,60 @@ TEST_F(Environment, FindsTempWhateverItsLetterCase) {
     for (const auto& c : cases) EXPECT_EQ(TempWith(c.entries), c.expected) << c.entries.back();
 }
 
-TEST_F(Environment, WithoutTempFallsBackToTheSystemDirectoryNeverTheRoot) {
+// Without "temp" the page file goes where only this user can write: nobody can plant a file
+// or a link there for us to show or to write through.
+TEST_F(Environment, WithoutTempUsesADirectoryPrivateToTheUser) {
+    platform_test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.created());
+    const std::string tmp = scratch.system_path().string();
+    const std::string uid = std::to_string(::geteuid());
+    const std::string runtime = tmp + "/run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string open_runtime = tmp + "/open";
+    fs::create_directory(open_runtime);
+    fs::permissions(open_runtime, fs::perms::all, fs::perm_options::replace);
     const struct {
         std::vector<std::string> entries;
         std::string expected;
     } cases[] = {
-        {{}, "/tmp"},
-        {{"TMP=/x", "Tmp=/y", "TEMPDIR=/z", "XTEMP=/w", "TEMP"}, "/tmp"},  // other names
-        {{"TEMP="}, "/tmp"},
-        {{"TMPDIR=/"}, "/tmp"},
-        {{"TMPDIR=/no/such/dir"}, "/tmp"},
-        {{"TMPDIR=/dev/"}, "/dev"},
+        {{"TMPDIR=" + tmp}, tmp + "/tarnbay-" + uid},
+        {{"TMPDIR=" + tmp, "TMP=/x", "Tmp=/y", "TEMPDIR=/z", "XTEMP=/w", "TEMP"},
+         tmp + "/tarnbay-" + uid},
+        {{"TMPDIR=" + tmp, "TEMP="}, tmp + "/tarnbay-" + uid},
+        {{"TMPDIR=" + tmp, "XDG_RUNTIME_DIR=" + runtime}, runtime + "/tarnbay"},
+        {{"TMPDIR=" + tmp, "XDG_RUNTIME_DIR=" + open_runtime}, tmp + "/tarnbay-" + uid},
+        {{"TMPDIR=/", "XDG_RUNTIME_DIR=relative"}, "/tmp/tarnbay-" + uid},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TempWith(c.entries), c.expected) << testing::PrintToString(c.entries);
+        EXPECT_EQ(fs::status(c.expected).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_FALSE(fs::is_symlink(c.expected));
     }
+}
+
+// A name taken first by a link or by another user is never used, nor written through.
+TEST_F(Environment, PlantedPrivateDirectoryIsNotUsed) {
+    platform_test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.created());
+    const std::string tmp = scratch.system_path().string();
+    const std::string own = tmp + "/tarnbay-" + std::to_string(::geteuid());
+    fs::create_directory(tmp + "/theirs");
+    fs::create_directory_symlink(tmp + "/theirs", own);
+    const std::string chosen = TempWith({"TMPDIR=" + tmp});
+    EXPECT_NE(chosen, own);
+    EXPECT_EQ(chosen.rfind(own + "-", 0), 0u) << chosen;
+    EXPECT_EQ(fs::status(chosen).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(TempWith({"TMPDIR=" + tmp}), chosen);  // the same one for the whole run
+
+    if (::geteuid() != 0) return;  // only root can plant a directory of another user
+    fs::remove(own);
+    fs::create_directory(own);
+    fs::permissions(own, fs::perms::all, fs::perm_options::replace);
+    ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+    const std::string other = TempWith({"TMPDIR=" + tmp});
+    EXPECT_NE(other, own);
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::all);  // left alone
 }
 
 }  // namespace
