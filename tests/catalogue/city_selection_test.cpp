@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/profile.h"
 #include "support/temp_dir.h"
 #include "support/widget_test.h"
@@ -125,6 +127,41 @@ TEST_F(CitySelectionTest, PickedCityIsLoadedAndSaved) {
     selection_.SaveCityChoice();
     EXPECT_EQ(SavedKey("省"), "P");
     EXPECT_EQ(SavedKey("市"), "C");
+}
+
+// A city whose name begins or ends with a blank, or stands in quotes, comes back selected
+// after a restart (a fresh rebuild from the saved keys).
+TEST_F(CitySelectionTest, SavedChoiceWithBlanksOrQuotesIsFoundAgain) {
+    using Choice = std::pair<std::string, std::string>;
+    for (const auto& [province, city] :
+         {Choice{"P", " lead"}, Choice{"Q", "C "}, Choice{"R", "'D'"}, Choice{"S", "\"E\""}}) {
+        SCOPED_TRACE(province + "|" + city);
+        dir_.Write(Utf8("data/" + province + "/" + city), CityLine("a", "b"));
+        selection_.RebuildCityLists();
+        province_.SetCurrentIndex(static_cast<int>(Entries(province_).size()) - 1);
+        ASSERT_EQ(province_.Text(), province);
+        selection_.ShowProvinceCities();
+        city_.SetCurrentIndex(0);
+        ASSERT_EQ(city_.Text(), city);
+        selection_.SaveCityChoice();
+        selection_.RebuildCityLists();
+        EXPECT_EQ(province_.Text(), province);
+        EXPECT_EQ(city_.Text(), city);
+        std::filesystem::remove_all(dir_.path() / "data");
+    }
+}
+
+// A settings file the user made read-only is left as it is.
+TEST_F(CitySelectionTest, ReadOnlySettingsFileIsNotRewritten) {
+    dir_.Write(Utf8("data/P/C"), CityLine("a", "b"));
+    dir_.Write("tmp.ini", "[Config]\r\n省=Kelvane\r\n");
+    std::filesystem::permissions(dir_.path() / "tmp.ini", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    selection_.RebuildCityLists();
+    province_.ChooseEntry(1);
+    selection_.ShowProvinceCities();
+    selection_.SaveCityChoice();
+    EXPECT_EQ(dir_.Read("tmp.ini"), "[Config]\r\n省=Kelvane\r\n");
 }
 
 }  // namespace
