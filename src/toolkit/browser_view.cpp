@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBrowser>
+#include <QTextObjectInterface>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/files.h"
 #include "toolkit/gbk_text.h"
@@ -14,16 +18,42 @@ namespace {
 
 constexpr int kProgressMaximum = 10000;
 
+// Gives a page's pictures the room their width and height ask for and draws nothing. It takes
+// the place of the document's own picture handler, which reads a picture it was not given
+// from the file system by name.
+class BlankPictures : public QObject, public QTextObjectInterface {
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+        const QTextImageFormat picture = format.toImageFormat();
+        return {std::max(0.0, picture.width()), std::max(0.0, picture.height())};
+    }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+
+    // The layout finds the interface through the meta-object; this is what moc would write.
+    void* qt_metacast(const char* name) override {
+        if (name && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0) {
+            return static_cast<QTextObjectInterface*>(this);
+        }
+        return QObject::qt_metacast(name);
+    }
+};
+
 class LocalOnlyBrowser : public QTextBrowser {
 public:
     explicit LocalOnlyBrowser(QWidget* parent) : QTextBrowser(parent) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        layout->registerHandler(QTextFormat::ImageObject, new BlankPictures(layout));
     }
 
 protected:
-    // Nothing a page names is ever fetched, remote or local.
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+    // Nothing a page names is ever fetched, remote or local. The answer is empty but not null:
+    // on a null one the document reads local names itself, a device or a FIFO included. Being
+    // no picture, it leaves a background its colour.
+    QVariant loadResource(int, const QUrl&) override { return QByteArray(""); }
 };
 
 }  // namespace

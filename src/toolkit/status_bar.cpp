@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <string_view>
+#include <utility>
 
+#include "net/text_pieces.h"
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_thread.h"
 
@@ -13,6 +16,17 @@ namespace toolkit {
 namespace {
 
 constexpr int kBarHeight = 20;
+
+// The most bytes of a first line that are decoded: more than any pane is wide enough to show.
+constexpr std::size_t kLineBytes = 4096;
+
+// The text up to its first CR or LF, from its first kLineBytes bytes only, never cutting a
+// character in two. (No byte of a two-byte character is a CR or an LF.)
+QString FirstLine(const std::string& text) {
+    const std::string_view head = std::string_view(text).substr(0, kLineBytes + 1);
+    const std::string line(head.substr(0, head.find_first_of("\r\n")));
+    return FromGbk(net::CutToWholeCharacters(line, kLineBytes));
+}
 
 // Keeps the bar on the bottom edge of its window as the window changes size.
 class BottomEdgeKeeper : public QObject {
@@ -36,20 +50,42 @@ private:
 
 }  // namespace
 
+// A pane's label: one line, cut with an ellipsis to the label's width.
+class StatusPane : public QLabel {
+public:
+    explicit StatusPane(QWidget* bar) : QLabel(bar) {
+        setTextFormat(Qt::PlainText);
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+
+    void SetLine(QString line) {
+        line_ = std::move(line);
+        Elide();
+    }
+    void Place(int left, int width) {
+        setGeometry(left, 0, width, kBarHeight);
+        Elide();
+    }
+
+private:
+    void Elide() {
+        setText(fontMetrics().elidedText(line_, Qt::ElideRight, contentsRect().width()));
+    }
+
+    QString line_;
+};
+
 StatusBar::StatusBar(QWidget* window_client) : Control(new QFrame(window_client)) {
     static_cast<QFrame*>(widget())->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     new BottomEdgeKeeper(widget(), window_client);
 }
 
-void StatusBar::AddPane(const std::string& text, int width) {
+void StatusBar::AddPane(std::string text, int width) {
     RunOnWindowThread([&] {
-        auto* pane = new QLabel(widget());
-        pane->setTextFormat(Qt::PlainText);
-        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pane->setText(FromGbk(text));
-        pane->show();
-        panes_.push_back(pane);
-        widths_.push_back(width);
+        auto* label = new StatusPane(widget());
+        label->SetLine(FirstLine(text));
+        label->show();
+        panes_.push_back({label, std::move(text), width});
         LayOutPanes();
     });
 }
@@ -61,39 +97,37 @@ int StatusBar::PaneCount() const {
 std::string StatusBar::PaneText(int pane) const {
     return CallOnWindowThread([&] {
         if (pane < 0 || pane >= static_cast<int>(panes_.size())) return std::string();
-        return ToGbk(panes_[pane]->text());
+        return panes_[pane].text;
     });
 }
 
-void StatusBar::SetPaneText(int pane, const std::string& text) {
+void StatusBar::SetPaneText(int pane, std::string text) {
     RunOnWindowThread([&] {
         if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
-        // Status texts may hold whole page bodies; one line is what the pane shows.
-        QString value = FromGbk(text);
-        value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        panes_[pane]->setText(value);
+        panes_[pane].label->SetLine(FirstLine(text));
+        panes_[pane].text = std::move(text);
     });
 }
 
 int StatusBar::PaneWidth(int pane) const {
     return CallOnWindowThread([&] {
-        return pane >= 0 && pane < static_cast<int>(widths_.size()) ? widths_[pane] : 0;
+        return pane >= 0 && pane < static_cast<int>(panes_.size()) ? panes_[pane].width : 0;
     });
 }
 
 void StatusBar::SetPaneWidth(int pane, int width) {
     RunOnWindowThread([&] {
-        if (pane < 0 || pane >= static_cast<int>(widths_.size())) return;
-        widths_[pane] = width;
+        if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+        panes_[pane].width = width;
         LayOutPanes();
     });
 }
 
 void StatusBar::LayOutPanes() {
     int left = 0;
-    for (std::size_t i = 0; i < panes_.size(); ++i) {
-        panes_[i]->setGeometry(left, 0, widths_[i], kBarHeight);
-        left += widths_[i];
+    for (Pane& pane : panes_) {
+        pane.label->Place(left, pane.width);
+        left += pane.width;
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(Controls, StatusBarPanesAlongTheBottomEdge) {
     bar.AddPane("完成", 200);
     EXPECT_EQ(bar.PaneCount(), 2);
     bar.SetPaneText(1, "读取网络配置文件...|line1\r\nline2");
-    EXPECT_EQ(bar.PaneText(1), "读取网络配置文件...|line1  line2");
+    EXPECT_EQ(bar.PaneText(1), "读取网络配置文件...|line1\r\nline2");
     bar.SetPaneText(5, "no such pane");
     bar.SetPaneWidth(0, 120);
     EXPECT_EQ(bar.PaneWidth(0), 120);
