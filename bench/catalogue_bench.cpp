@@ -1,13 +1,19 @@
 // The catalogue update against tarnbay-site on loopback: the whole update (catalogue page,
 // 337 city scripts, 31 provinces split into city files) and the split's line search alone,
-// the index next to a search from the top of tmp.dat for each city.
+// the index next to a search from the top of tmp.dat for each city. Then the catalogue scan
+// on the site's page and on 20 MB pages of markers that are never closed (or closed only once),
+// and the window thread's longest stall during a whole update against each such page.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <httplib.h>
+#include <thread>
 
 #include "catalogue/catalogue_download.h"
 #include "catalogue/city_line_index.h"
@@ -15,7 +21,9 @@
 #include "data_set.h"
 #include "net/fetch_page.h"
 #include "net/text_search.h"
+#include "catalogue_pages.h"
 #include "site_server.h"
+#include "support/stall_meter.h"
 #include "toolkit/application.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/status_bar.h"
@@ -56,42 +64,71 @@ struct ScratchDirectory {
     std::filesystem::path path;
 };
 
-void BM_WholeUpdate(benchmark::State& state) {
-    Site& site = TheSite();
-    const net::RemoteAddresses addresses = net::RemoteAddressesFor(site.host, site.host);
-    ScratchDirectory dir;
-    toolkit::Window window{toolkit::WindowStyle{}};
-    toolkit::TabControl tabs{window.widget()};
-    toolkit::StatusBar status{window.widget()};
-    toolkit::PickList headings{window.widget()};
-    toolkit::PickList names{window.widget()};
-    status.AddPane("", 200);
-    status.AddPane("", 200);
-    const catalogue::UpdateControls controls{window, tabs, status, headings, names};
-    catalogue::CatalogueDownload* download = nullptr;
-    catalogue::CitySplit split(controls, dir.path.string(), catalogue::CurrentLocalTime, {},
-                               {[&] { download->CollectProvinceCities(); }, {}, {}});
-    catalogue::CatalogueDownload the_download(controls, addresses, dir.path.string(), {}, split);
-    download = &the_download;
+using Clock = std::chrono::steady_clock;
 
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        download->DownloadCatalogue();
-        while (split.UpdateRunning() || split.RunningSplits() > 0) {
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The controls, the split and the download of one update against a site, with a fresh program
+// directory.
+class UpdateRig {
+public:
+    explicit UpdateRig(const std::string& host)
+        : addresses_(net::RemoteAddressesFor(host, host)) {
+        status_.AddPane("", 200);
+        status_.AddPane("", 200);
+    }
+
+    // One whole update; the window thread runs its events until the update is over (the
+    // download itself runs on it too). The stall meter covers all of it.
+    void Run(testsupport::StallMeter& meter) {
+        meter.Start();
+        download_.DownloadCatalogue();
+        while (split_.UpdateRunning() || split_.RunningSplits() > 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        meter.Stop();
+    }
+    int Headings() const { return headings_.Count(); }
+    std::string Progress() const { return status_.PaneText(1); }
+    const std::filesystem::path& Directory() const { return dir_.path; }
+
+private:
+    net::RemoteAddresses addresses_;
+    ScratchDirectory dir_;
+    toolkit::Window window_{toolkit::WindowStyle{}};
+    toolkit::TabControl tabs_{window_.widget()};
+    toolkit::StatusBar status_{window_.widget()};
+    toolkit::PickList headings_{window_.widget()};
+    toolkit::PickList names_{window_.widget()};
+    const catalogue::UpdateControls controls_{window_, tabs_, status_, headings_, names_};
+    catalogue::CitySplit split_{controls_, dir_.path.string(), catalogue::CurrentLocalTime, {},
+                                {[this] { download_.CollectProvinceCities(); }, {}, {}}};
+    catalogue::CatalogueDownload download_{controls_, addresses_, dir_.path.string(), {}, split_};
+};
+
+void BM_WholeUpdate(benchmark::State& state) {
+    Site& site = TheSite();
+    UpdateRig rig(site.host);
+    testsupport::StallMeter meter;
+    double longest_stall_ms = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        rig.Run(meter);
+        state.SetIterationTime(MsBetween(start, Clock::now()) / 1e3);
+        longest_stall_ms = std::max(longest_stall_ms, meter.LongestGapMs());
     }
     const std::string page = net::FetchPage("http://" + site.host + "/cities.html");
     const auto scripts = catalogue::FindAllGroups(page, "<a href=(.*?)><strong>").size();
     // One catalogue page for the headings and one per province, one fetch per script.
-    state.counters["requests"] = static_cast<double>(1 + headings.Count() + scripts);
+    state.counters["requests"] = static_cast<double>(1 + rig.Headings() + scripts);
     int city_files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path / "data")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Directory() / "data")) {
         city_files += entry.is_regular_file() ? 1 : 0;
     }
     state.counters["city_files"] = city_files;
+    state.counters["longest_stall_ms"] = longest_stall_ms;
 }
 BENCHMARK(BM_WholeUpdate)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -153,12 +190,146 @@ void BM_SplitSearchRewind(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitSearchRewind)->Unit(benchmark::kMicrosecond);
 
+// The three patterns the update runs over the whole catalogue page.
+constexpr const char* kPagePatterns[] = {"<a href=(.*?)><strong>", "<h1>(.*?)</h1>",
+                                         "<ul>(.*?)</ul>"};
+
+std::string Repeated(const std::string& unit, std::size_t size) {
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() < size) text += unit;
+    return text;
+}
+
+using NamedPages = std::vector<std::pair<std::string, std::string>>;
+
+// Pages of about `size` bytes that cost seconds of matching at 20 MB before the scan was
+// bounded: each marker never closed, or all of them closed once at the very end or start.
+NamedPages AdversarialPages(std::size_t size) {
+    const std::string closings = "><strong></h1></ul>";
+    const std::string mixed = Repeated("<a href=x<h1>x<ul>x", size - closings.size());
+    return {
+        {"links_unclosed", Repeated("<a href=x", size)},
+        {"headings_unclosed", Repeated("<h1>x", size)},
+        {"blocks_unclosed", Repeated("<ul>x", size)},
+        {"closed_once_at_the_end", mixed + closings},
+        {"closed_once_at_the_start", closings + mixed},
+    };
+}
+
+// 20 MB for the scan alone.
+const NamedPages& ScannedPages() {
+    static const NamedPages pages = AdversarialPages(20'000'000);
+    return pages;
+}
+
+// The update keeps at most kBodyLimit bytes of a page: just below it, the whole page arrives
+// and its closing texts at the very end are seen.
+const NamedPages& UpdatePages() {
+    static const NamedPages pages = AdversarialPages(net::kBodyLimit - 64);
+    return pages;
+}
+
+void ScanCataloguePage(benchmark::State& state, const std::string& page) {
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        groups = 0;
+        for (const char* pattern : kPagePatterns) {
+            groups += catalogue::FindAllGroups(page, pattern).size();
+        }
+    }
+    state.counters["MB"] = static_cast<double>(page.size()) / 1e6;
+    state.counters["groups"] = static_cast<double>(groups);
+}
+
+// One page at /cities.html (and nothing else) on loopback; notes when its last byte went out
+// (or the last one the client took).
+class PageServer {
+public:
+    explicit PageServer(const std::string& page) : page_(page) {
+        server_.Get("/cities.html", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                page_.size(), "text/html",
+                [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    const std::size_t count = std::min<std::size_t>(length, 64 * 1024);
+                    if (!sink.write(page_.data() + offset, count)) return false;
+                    last_byte_ = Clock::now();  // the last page byte sent so far
+                    return true;
+                });
+        });
+        // Bound is listening: connections made before the accept loop runs wait in the queue.
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~PageServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    Clock::time_point LastByte() const { return last_byte_.load(); }
+
+private:
+    const std::string& page_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<Clock::time_point> last_byte_{};
+};
+
+// A whole update against an adversarial page: the window thread's longest stall and how long
+// the update went on after the last byte of the last catalogue page.
+void UpdateAgainstPage(benchmark::State& state, const std::string& page) {
+    PageServer server(page);
+    UpdateRig rig(server.host());
+    testsupport::StallMeter meter;
+    double longest_stall_ms = 0;
+    double after_last_byte_ms = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        rig.Run(meter);
+        const auto end = Clock::now();
+        state.SetIterationTime(MsBetween(start, end) / 1e3);
+        longest_stall_ms = std::max(longest_stall_ms, meter.LongestGapMs());
+        after_last_byte_ms = std::max(after_last_byte_ms, MsBetween(server.LastByte(), end));
+    }
+    state.counters["longest_stall_ms"] = longest_stall_ms;
+    state.counters["after_last_byte_ms"] = after_last_byte_ms;
+    state.SetLabel(rig.Progress() == "更新失败..." ? "update failed" : "update done");
+}
+
+void RegisterPageBenchmarks() {
+    benchmark::RegisterBenchmark("BM_CatalogueScan/site_page", [](benchmark::State& state) {
+        ScanCataloguePage(state,
+                          net::FetchPage("http://" + TheSite().host + "/cities.html"));
+    })->Unit(benchmark::kMillisecond);
+    for (const auto& [name, page] : ScannedPages()) {
+        const std::string& text = page;
+        benchmark::RegisterBenchmark(("BM_CatalogueScan/" + name).c_str(),
+                                     [&text](benchmark::State& state) {
+                                         ScanCataloguePage(state, text);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    for (const auto& [name, page] : UpdatePages()) {
+        const std::string& text = page;
+        benchmark::RegisterBenchmark(("BM_UpdateAgainst/" + name).c_str(),
+                                     [&text](benchmark::State& state) {
+                                         UpdateAgainstPage(state, text);
+                                     })
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a benchmark needs no display
     toolkit::Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    RegisterPageBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     TheSite().server->Stop();

@@ -2,11 +2,13 @@
 
 #include <boost/regex.hpp>
 #include <exception>
+#include <string_view>
 
 #include "catalogue/store_paths.h"
 #include "net/fetch_page.h"
 #include "net/text_helpers.h"
 #include "platform/files.h"
+#include "platform/run_beside_events.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/tab_control.h"
@@ -29,6 +31,31 @@ constexpr const char* kReadingScripts = "读取网络配置文件...|";
 constexpr const char* kAnalysing = "分析网络配置文件...";
 constexpr const char* kSaving = "保存网络配置文件...";
 
+// The plain text that ends every match of `pattern`: what follows its last ')' when that holds
+// no metacharacter and nothing before it can pick another ending or look past the end of a
+// match (alternation, anchors, escapes, "(?" and "(*" constructs). Empty when there is none.
+std::string ClosingText(const std::string& pattern) {
+    const std::size_t last_paren = pattern.rfind(')');
+    if (last_paren == std::string::npos) return {};
+    const std::string_view head(pattern.data(), last_paren);
+    const std::string_view tail = std::string_view(pattern).substr(last_paren + 1);
+    if (tail.find_first_of("\\^$.|?*+()[]{}") != std::string_view::npos) return {};
+    if (head.find_first_of("|$\\") != std::string_view::npos) return {};
+    if (head.find("(?") != std::string_view::npos || head.find("(*") != std::string_view::npos) {
+        return {};
+    }
+    return std::string(tail);
+}
+
+// FindAllGroups on a helper thread while the calling thread keeps running its events: a long
+// page must not freeze the windows. Both texts are the caller's and outlive the scan.
+std::vector<std::string> FindAllGroupsBesideEvents(const std::string& text,
+                                                   const std::string& pattern) {
+    std::vector<std::string> groups;
+    platform::RunWhileProcessingEvents([&] { groups = FindAllGroups(text, pattern); });
+    return groups;
+}
+
 }  // namespace
 
 std::vector<std::string> FindAllGroups(const std::string& text, const std::string& pattern) {
@@ -36,8 +63,16 @@ std::vector<std::string> FindAllGroups(const std::string& text, const std::strin
     try {
         const boost::regex expression(
             pattern, boost::regex::perl | boost::regex::mod_s | boost::regex::no_mod_m);
-        for (boost::sregex_iterator match(text.begin(), text.end(), expression), end;
-             match != end; ++match) {
+        // Every match ends with the closing text, so none ends after its last occurrence. Without
+        // this bound each unclosed opening marker would make a lazy group scan to the end of the
+        // text: quadratic time on a page of them.
+        auto end = text.end();
+        if (const std::string closing = ClosingText(pattern); !closing.empty()) {
+            const std::size_t last = text.rfind(closing);
+            end = last == std::string::npos ? text.begin() : text.begin() + last + closing.size();
+        }
+        for (boost::sregex_iterator match(text.begin(), end, expression), done; match != done;
+             ++match) {
             groups.push_back((*match)[1].str());
         }
     } catch (const std::exception&) {
@@ -68,9 +103,10 @@ void CatalogueDownload::DownloadCatalogue() {
         c_.query_pages.SetEnabled(false);
         c_.status_bar.SetPaneText(kProgressPane, kReading);
         const std::string page = FetchCataloguePage();
-        const std::size_t scripts = FindAllGroups(page, kScriptLinkPattern).size();
+        const std::size_t scripts = FindAllGroupsBesideEvents(page, kScriptLinkPattern).size();
+        const std::vector<std::string> headings = FindAllGroupsBesideEvents(page, kHeadingPattern);
         c_.headings.Clear();
-        for (const std::string& heading : FindAllGroups(page, kHeadingPattern)) {
+        for (const std::string& heading : headings) {
             if (heading != kTitleHeading) c_.headings.AddEntry(heading);
         }
         c_.status_bar.SetPaneText(kProgressPane, kAnalysing);
@@ -97,7 +133,7 @@ void CatalogueDownload::WriteCityScripts(std::size_t count) {
 
 void CatalogueDownload::CollectProvinceCities() {
     const std::string page = FetchCataloguePage();
-    const std::vector<std::string> blocks = FindAllGroups(page, kBlockPattern);
+    const std::vector<std::string> blocks = FindAllGroupsBesideEvents(page, kBlockPattern);
     int province = -1;
     if (!toolkit::RunOnWindowThread([&] { province = c_.headings.CurrentIndex(); })) return;
     // The first block belongs to no province: province k has block k + 1 (from 0).
@@ -105,7 +141,8 @@ void CatalogueDownload::CollectProvinceCities() {
         split_.EndFailedUpdate();
         return;
     }
-    const std::vector<std::string> names = FindAllGroups(blocks[province + 1], kCityNamePattern);
+    const std::vector<std::string> names =
+        FindAllGroupsBesideEvents(blocks[province + 1], kCityNamePattern);
     const bool listed = toolkit::RunOnWindowThread([&] {
         c_.city_names.Clear();
         ShowUpdateNotice(show_notice_, kSaving);

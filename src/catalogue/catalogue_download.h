@@ -13,7 +13,10 @@ namespace catalogue {
 
 // Group 1 of every match of `pattern` in `text`, from the start, without overlapping.
 // Case-sensitive, "." matches line breaks too, "^" and "$" anchor only at the ends of the
-// whole text. A text too costly to match gives what was found before the matcher gave up.
+// whole text. When the pattern ends in plain text after its last group, as the catalogue's
+// "<h1>(.*?)</h1>" does, nothing past the last occurrence of that text is searched, so a page
+// of unclosed markers costs time in proportion to its length. A text the matcher still gives
+// up on gives no groups at all, never a part of them.
 std::vector<std::string> FindAllGroups(const std::string& text, const std::string& pattern);
 
 class CatalogueDownload {
