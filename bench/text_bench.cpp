@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "net/remove_blocks_reference.h"
 #include "net/text_helpers.h"
 
 namespace {
@@ -34,14 +35,33 @@ void BM_CutBetween(benchmark::State& state) {
 }
 BENCHMARK(BM_CutBetween);
 
-void BM_RemoveScriptBlocks(benchmark::State& state) {
-    const std::string& page = Page();
+// 0.9 MB of short, all different script blocks, as a hostile linked page may hold them.
+const std::string& ManyBlocksPage() {
+    static const std::string page = [] {
+        std::string text;
+        for (int i = 0; i < 40000; ++i) {
+            text += "<script>f(" + std::to_string(i) + ")</script>";
+            if (i % 4 == 0) text += "<br>";
+        }
+        return text;
+    }();
+    return page;
+}
+
+using Removal = std::string (*)(const std::string&, const std::string&, const std::string&);
+
+// Fast and reference side by side: /0 the 100 KB page, /1 the 40,000-block page.
+void RemoveScriptBlocks(benchmark::State& state, Removal removal) {
+    const std::string& page = state.range(0) == 0 ? Page() : ManyBlocksPage();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(net::RemoveBlocks(page, "<script", "</script>"));
+        benchmark::DoNotOptimize(removal(page, "<script", "</script>"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_RemoveScriptBlocks);
+BENCHMARK_CAPTURE(RemoveScriptBlocks, fast, &net::RemoveBlocks)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RemoveScriptBlocks, reference, &net::reference::RemoveBlocksReference)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

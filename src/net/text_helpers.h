@@ -18,6 +18,12 @@ std::string CutBetween(const std::string& text, const std::string& start, const 
 // text, so a page cut short never shows half a script.
 std::string RemoveBlocks(const std::string& text, const std::string& start, const std::string& end);
 
+// The same removal followed step by step, searching the whole text afresh after each block:
+// quadratic on pages with many blocks. RemoveBlocks takes this route only for markers its
+// one-pass form does not cover; tests and benchmarks measure the fast form against it.
+std::string RemoveBlocksLiterally(const std::string& text, const std::string& start,
+                                  const std::string& end);
+
 // Converts between a text and its byte-list notation "{b1;b2;...}". Decodes when
 // `force_decode` is set or the text holds a ';', encodes otherwise.
 std::string ConvertByteList(const std::string& text, bool force_decode = false);

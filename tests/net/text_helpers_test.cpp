@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "net/remove_blocks_reference.h"
 
 namespace {
 
@@ -75,6 +80,58 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xB1<s>x</s>"},
         RemoveCase{"empty_end_marker_ends", "a<sb<s", "<s", "", "ab"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one-pass removal against the rule followed step by step, on the cases where a deletion
+// changes what comes next: blocks formed by a join, copies whose bytes were joined later,
+// nested and overlapping starts, GBK boundaries, markers the one pass leaves to the rule.
+TEST(TextHelpersRemoveBlocksFast, AgreesWithTheRuleOnTrickyCases) {
+    const struct {
+        std::string text, start, end;
+    } cases[] = {
+        {"<scr<script>a</script>ipt>b</script>c", "<script", "</script>"},
+        {"<script>a</script>x<script b<script>a</script></script>y", "<script", "</script>"},
+        {"<script a<script>b</script>c</script>d<script>b</script>", "<script", "</script>"},
+        {"<s<s<s x</s></s>y</s>z<s x</s>", "<s", "</s>"},
+        {"<s>a</s><s>a</s<s>a</s>>", "<s", "</s>"},
+        {"abaaabbbaa", "a", "b"},
+        {"abbaabbaaabbb", "a", "b"},
+        {"acaaccaaaaccaccc", "a", "c"},
+        {"<SCRIPT>x</SCRIPT><script>x</script><Script>", "<script", "</script>"},
+        {"a<script>b</script>c<script>unclosed", "<script", "</script>"},
+        {"\xB1<s>x</s>\xB1\xB1<s>x</s>\xB1", "<s>", "</s>"},
+        {"\xD6<s>\xD0</s><s>\xD0</s>\xD6", "<s", "</s>"},
+        {"\x81<s\x81>x</s>\x81</s>", "<s", "</s>"},
+        {"<a class=\"ad\" href=1>\xB9\xE3\xB8\xE6</a><a class=\"ad\">x</a>", "<a class=\"ad\"", "</a>"},
+        {"abab", "ab", "ba"},  // overlapping markers: the rule itself
+        {"aaaa", "aa", "a"},
+        {"\xB1\xEAx\xB1\xEA", "\xB1\xEA", "x"},  // GBK markers: the rule itself
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(net::RemoveBlocks(c.text, c.start, c.end),
+                  net::reference::RemoveBlocksReference(c.text, c.start, c.end))
+            << testing::PrintToString(c.text) << " " << c.start << " " << c.end;
+    }
+}
+
+// Thousands of random texts over small alphabets, built from marker pieces so that blocks
+// nest, repeat and form across deletions.
+TEST(TextHelpersRemoveBlocksFast, AgreesWithTheRuleOnRandomTexts) {
+    std::mt19937 random(20261212);
+    const std::vector<std::pair<std::string, std::string>> markers = {
+        {"<s", "</s>"}, {"a", "b"}, {"a", "c"}, {"ab", "c"}, {"<script", "</script>"}};
+    const std::vector<std::string> letters = {"a", "b", "c", "<", "/", "s", ">", "\x81", "\xB1"};
+    for (int round = 0; round < 20000; ++round) {
+        const auto& [start, end] = markers[random() % markers.size()];
+        std::string text;
+        for (int n = random() % 30; n > 0; --n) {
+            const unsigned pick = random() % 4;
+            text += pick == 0 ? start : pick == 1 ? end : letters[random() % letters.size()];
+        }
+        ASSERT_EQ(net::RemoveBlocks(text, start, end),
+                  net::reference::RemoveBlocksReference(text, start, end))
+            << testing::PrintToString(text) << " " << start << " " << end;
+    }
+}
 
 struct ByteListCase {
     const char* name;
