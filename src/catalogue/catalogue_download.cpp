@@ -93,8 +93,8 @@ CatalogueDownload::CatalogueDownload(const UpdateControls& controls,
       show_notice_(std::move(show_notice)),
       split_(split) {}
 
-std::string CatalogueDownload::FetchCataloguePage() const {
-    return net::FetchPage(net::ConvertByteList(addresses_.catalogue_page));
+std::string CatalogueDownload::FetchCataloguePage(bool& whole) const {
+    return net::FetchPage(net::ConvertByteList(addresses_.catalogue_page), &whole);
 }
 
 void CatalogueDownload::DownloadCatalogue() {
@@ -102,7 +102,13 @@ void CatalogueDownload::DownloadCatalogue() {
         if (!split_.BeginUpdate()) return;  // one update at a time
         c_.query_pages.SetEnabled(false);
         c_.status_bar.SetPaneText(kProgressPane, kReading);
-        const std::string page = FetchCataloguePage();
+        bool whole = false;
+        const std::string page = FetchCataloguePage(whole);
+        // A page cut short would list too few provinces or cities: nothing is replaced then.
+        if (!whole) {
+            if (!toolkit::WindowThreadClosed()) split_.EndFailedUpdate();
+            return;
+        }
         const std::size_t scripts = FindAllGroupsBesideEvents(page, kScriptLinkPattern).size();
         const std::vector<std::string> headings = FindAllGroupsBesideEvents(page, kHeadingPattern);
         c_.headings.Clear();
@@ -113,27 +119,36 @@ void CatalogueDownload::DownloadCatalogue() {
         ShowUpdateNotice(show_notice_, kAnalysing);
         c_.headings.SetCurrentIndex(0);
         ShowUpdateNotice(show_notice_, kReadingScripts);
-        WriteCityScripts(scripts);
+        const bool written = WriteCityScripts(scripts);
         if (toolkit::WindowThreadClosed()) return;  // the program ended during the download
+        if (!written) {
+            split_.EndFailedUpdate();
+            return;
+        }
         CollectProvinceCities();
     });
 }
 
-void CatalogueDownload::WriteCityScripts(std::size_t count) {
+bool CatalogueDownload::WriteCityScripts(std::size_t count) {
     const std::string path = CatalogueDownloadPath(program_directory_);
     // Created empty, then each body appended as it arrives: one script in memory at a time.
-    const bool created = platform::WriteWholeFile(path, "");
+    if (!platform::WriteWholeFile(path, "")) return false;
     for (std::size_t j = 1; j <= count && !toolkit::WindowThreadClosed(); ++j) {
-        const std::string body = net::FetchPage(net::ConvertByteList(addresses_.city_script_base) +
-                                                std::to_string(j) + ".js");
+        bool whole = false;
+        const std::string body = net::FetchPage(
+            net::ConvertByteList(addresses_.city_script_base) + std::to_string(j) + ".js", &whole);
         c_.status_bar.SetPaneText(kProgressPane, kReadingScripts + body);
-        if (created) platform::AppendToFile(path, body + "\r\n");
+        // Half a script would end in half a city line, and that line would replace a good file.
+        if (!whole || !platform::AppendToFile(path, body + "\r\n")) return false;
     }
+    return true;
 }
 
 void CatalogueDownload::CollectProvinceCities() {
-    const std::string page = FetchCataloguePage();
-    const std::vector<std::string> blocks = FindAllGroupsBesideEvents(page, kBlockPattern);
+    bool whole = false;
+    const std::string page = FetchCataloguePage(whole);
+    const std::vector<std::string> blocks =
+        whole ? FindAllGroupsBesideEvents(page, kBlockPattern) : std::vector<std::string>();
     int province = -1;
     if (!toolkit::RunOnWindowThread([&] { province = c_.headings.CurrentIndex(); })) return;
     // The first block belongs to no province: province k has block k + 1 (from 0).

@@ -26,18 +26,21 @@ public:
 
     // The click handler of 更新 and the Yes of the two questions. Runs on the window thread
     // (whoever calls it) and returns once the first split has started; the update goes on in
-    // the background. While an update runs, a second start does nothing.
+    // the background. While an update runs, a second start does nothing. A catalogue page or
+    // city script that did not arrive whole, or a tmp.dat that cannot be written, ends the
+    // update as failed before any city file is replaced.
     void DownloadCatalogue();
 
     // Lists the cities of the selected province in 组合框10 and starts its split. Runs on the
     // window thread for the first province and on the previous split's thread for the others.
-    // Without the province's block in the catalogue page (a failed fetch, no headings) the
-    // update ends as failed.
+    // Without the province's block in the catalogue page (a failed fetch, a page cut short, no
+    // headings) the update ends as failed.
     void CollectProvinceCities();
 
 private:
-    std::string FetchCataloguePage() const;
-    void WriteCityScripts(std::size_t count);
+    std::string FetchCataloguePage(bool& whole) const;
+    // Scripts 1 to count into tmp.dat; false when one did not arrive whole or was not written.
+    bool WriteCityScripts(std::size_t count);
 
     UpdateControls c_;
     net::RemoteAddresses addresses_;

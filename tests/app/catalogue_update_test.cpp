@@ -36,7 +36,9 @@ protected:
         std::string error;
         data_ = site::LoadDataSet(site::DefaultDataDirectory(), error);
         ASSERT_TRUE(data_) << error;
-        if (!faults.empty()) site::AddHostileCatalogueEntries(*data_);
+        for (const site::FaultRule& fault : faults) {
+            if (fault.mode == site::FaultMode::kHostile) site::AddHostileCatalogueEntries(*data_);
+        }
         site::ServerOptions options;
         options.port = 0;
         options.faults = std::move(faults);
@@ -151,6 +153,32 @@ TEST_F(SiteUpdateTest, UpdateButtonSkipsHostileNamesAndKeepsToTheDataDirectory) 
     EXPECT_EQ(files.at("program"), 1);  // tmp.ini
     EXPECT_EQ(w.组合框_省.Count(), 32);
     EXPECT_EQ(w.状态条1.PaneText(0), "今日已更新");
+}
+
+// A connection cut in the middle of a city script, or a script cut at a zero byte: the update
+// fails before any city file is replaced, and its time is not stamped, so a retry is offered.
+TEST_F(SiteUpdateTest, ScriptCutShortFailsTheUpdateAndKeepsTheFiles) {
+    const std::string good = "ci(cid=1101,city=\"beijing\",cnct=\"北京\",domain=\".good\","
+                             "ty_stat=\"s\",ty_line=\"l\",);";
+    for (const site::FaultMode mode : {site::FaultMode::kReset, site::FaultMode::kNul}) {
+        SCOPED_TRACE(site::FaultModeName(mode));
+        dir_.Write("program/tmp.ini", "[Config]\r\nUpdate=2011年3月7日\r\n");
+        dir_.Write(testsupport::Utf8("program/data/北京市/北京"), good);
+        StartSite({site::FaultRule{mode, "/js/city1.js"}});
+        app::Program& program = StartProgram(false);
+        program.main_window().更新.Click();
+        ASSERT_TRUE(WaitForTheUpdate());
+        EXPECT_EQ(dir_.Read(testsupport::Utf8("program/data/北京市/北京")), good);
+        EXPECT_EQ(CityFiles(), 1);
+        EXPECT_EQ(program.main_window().状态条1.PaneText(1), "更新失败...");
+        EXPECT_TRUE(program.main_window().高级选择夹1.Enabled());
+        EXPECT_EQ(platform::GetPrivateProfileString("Config", "Update", "",
+                                                    ProgramDirectory() + "/tmp.ini"),
+                  "2011年3月7日");
+        EXPECT_FALSE(std::filesystem::exists(dir_.path() / "program/tmp.dat"));
+        program_.reset();
+        server_->Stop();
+    }
 }
 
 // A province directory that is a link to somewhere else is never written through; the update
