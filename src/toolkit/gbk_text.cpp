@@ -1,5 +1,8 @@
 #include "toolkit/gbk_text.h"
 
+#include <string_view>
+
+#include "net/text_pieces.h"
 #include "platform/gbk_names.h"
 
 namespace toolkit {
@@ -12,6 +15,14 @@ QString FromGbk(const std::string& gbk) {
 std::string ToGbk(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return platform::Utf8ToGbk(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString FromGbkFirstLine(const std::string& gbk, std::size_t max_bytes) {
+    // No byte of a two-byte character is a CR or an LF, so the line ends where they stand.
+    const std::string_view head = std::string_view(gbk).substr(0, max_bytes + 1);
+    const std::string line(head.substr(0, head.find_first_of("\r\n")));
+    if (line.size() <= max_bytes) return FromGbk(line);
+    return FromGbk(net::CutToWholeCharacters(line, max_bytes)) + QChar(0x2026);
 }
 
 }  // namespace toolkit

@@ -13,6 +13,7 @@ namespace {
 // Each entry keeps the bytes it was given beside its shown text: a name that is not GBK shows
 // a replacement character but must come back unchanged (it names a file, a saved choice).
 constexpr int kBytesRole = Qt::UserRole + 1;
+constexpr std::size_t kShownBytes = 256;
 
 std::string EntryBytes(const QComboBox& box, int index) {
     const QVariant bytes = box.itemData(index, kBytesRole);
@@ -31,7 +32,8 @@ PickList::PickList(QWidget* parent) : Control(new QComboBox(parent)) {
 
 void PickList::AddEntry(const std::string& text, int value) {
     RunOnWindowThread([&] {
-        box_->addItem(FromGbk(text), value);
+        // A name from a page may be megabytes long: only its start is shown.
+        box_->addItem(FromGbkFirstLine(text, kShownBytes), value);
         box_->setItemData(box_->count() - 1, QByteArray::fromStdString(text), kBytesRole);
     });
 }

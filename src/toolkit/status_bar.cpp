@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "net/text_pieces.h"
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_thread.h"
 
@@ -16,17 +15,6 @@ namespace toolkit {
 namespace {
 
 constexpr int kBarHeight = 20;
-
-// The most bytes of a first line that are decoded: more than any pane is wide enough to show.
-constexpr std::size_t kLineBytes = 4096;
-
-// The text up to its first CR or LF, from its first kLineBytes bytes only, never cutting a
-// character in two. (No byte of a two-byte character is a CR or an LF.)
-QString FirstLine(const std::string& text) {
-    const std::string_view head = std::string_view(text).substr(0, kLineBytes + 1);
-    const std::string line(head.substr(0, head.find_first_of("\r\n")));
-    return FromGbk(net::CutToWholeCharacters(line, kLineBytes));
-}
 
 // Keeps the bar on the bottom edge of its window as the window changes size.
 class BottomEdgeKeeper : public QObject {
@@ -83,7 +71,7 @@ StatusBar::StatusBar(QWidget* window_client) : Control(new QFrame(window_client)
 void StatusBar::AddPane(std::string text, int width) {
     RunOnWindowThread([&] {
         auto* label = new StatusPane(widget());
-        label->SetLine(FirstLine(text));
+        label->SetLine(FromGbkFirstLine(text));
         label->show();
         panes_.push_back({label, std::move(text), width});
         LayOutPanes();
@@ -104,7 +92,7 @@ std::string StatusBar::PaneText(int pane) const {
 void StatusBar::SetPaneText(int pane, std::string text) {
     RunOnWindowThread([&] {
         if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
-        panes_[pane].label->SetLine(FirstLine(text));
+        panes_[pane].label->SetLine(FromGbkFirstLine(text));
         panes_[pane].text = std::move(text);
     });
 }

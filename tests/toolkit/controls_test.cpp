@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -87,6 +89,16 @@ TEST_F(Controls, PickListKeepsEachEntrysExactBytes) {
     EXPECT_EQ(list.EntryText(99), "");
     list.SetCurrentIndex(-1);
     EXPECT_EQ(list.Text(), "");
+
+    // A name of megabytes (a heading of a hostile catalogue page) is kept whole and shown by
+    // its start only, so drawing the list does not lay out the whole text.
+    const std::string huge = "省" + std::string(16 * 1024 * 1024, 'x');
+    list.AddEntry(huge);
+    const int last = list.Count() - 1;
+    EXPECT_EQ(list.EntryText(last), huge);
+    const auto* box = static_cast<QComboBox*>(list.widget());
+    EXPECT_LE(box->itemText(last).size(), 257);
+    EXPECT_TRUE(box->itemText(last).endsWith(QChar(0x2026)));
 }
 
 TEST_F(Controls, DisabledTabControlDisablesItsPagesControls) {

@@ -97,7 +97,8 @@ TEST_F(StatusBarTest, LongFirstLineIsCutToThePaneWidth) {
     bar_.SetPaneText(0, wide);
     EXPECT_TRUE(bar_.PaneText(0) == wide);
     EXPECT_FALSE(pane_->text().contains(QChar::ReplacementCharacter));
-    EXPECT_TRUE(wide.starts_with(Shown()));
+    ASSERT_TRUE(pane_->text().endsWith(kEllipsis));  // cut where decoding stopped
+    EXPECT_TRUE(wide.starts_with(toolkit::ToGbk(pane_->text().chopped(1))));
 }
 
 // A whole city script as a progress text: the pane holds its bytes once and lays out one line.
