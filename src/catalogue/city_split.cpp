@@ -41,6 +41,9 @@ bool NamesAHost(const std::string& line) {
 
 bool IsStoreName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || !platform::IsGbkText(name)) return false;
+    // The system's converter reads 0x80 alone as a character, while the text rules take it for
+    // the first byte of two: a '\\' after it would be hidden from the check below.
+    if (name.find('\x80') != std::string::npos) return false;
     // '/' and a zero byte are never part of a GBK character; a backslash may be the second byte
     // of one, and only a whole one counts (in valid GBK the boundaries are certain).
     return name.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&

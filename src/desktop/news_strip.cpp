@@ -45,7 +45,11 @@ private:
     const std::string& page_;
 };
 
-bool HasNews(const std::string& page) { return net::FindText(page, "最近更新") != net::npos; }
+// "最近更新" in GBK, as byte escapes: the fuzz targets build this file with clang, whose narrow
+// literals stay UTF-8.
+bool HasNews(const std::string& page) {
+    return net::FindText(page, "\xD7\xEE\xBD\xFC\xB8\xFC\xD0\xC2") != net::npos;
+}
 
 }  // namespace
 

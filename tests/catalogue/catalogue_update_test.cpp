@@ -124,7 +124,7 @@ TEST_F(CatalogueUpdateTest, NamesLeadingOutOfTheDataDirectoryAreSkipped) {
         // Bytes that are not GBK would reach the file system changed, or share one name.
         {"\xff", {"x1"}},
         {"\xfe", {"x2"}},
-        {"Q", {"\xff\xfe", "\x81", "\xe3/up", "ok2"}},
+        {"Q", {"\xff\xfe", "\x81", "\xe3/up", "\x80\\", "a\x80\\b", "ok2"}},
     };
     std::string script;
     for (const Province& province : provinces) {

@@ -138,7 +138,10 @@ TEST_F(Profile, MillionsOfLinesCostTheirBytesOnly) {
     EXPECT_EQ(Read("Config", "missing"), "DEF");
     EXPECT_TRUE(WritePrivateProfileString("Config", "省", "北京市", ini()));
     EXPECT_EQ(Read("Config", "省"), "北京市");
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer keeps freed memory aside, so peaks add up
     EXPECT_LT(PeakMemory() - before, 3L * 20 * 1024 * 1024);
+#endif
+    static_cast<void>(before);
 }
 
 TEST_F(Profile, WriteCreatesTheFile) {
