@@ -1,22 +1,26 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "net/text_helpers.h"
 
-// Input: marker lengths in the first two bytes, then start marker, end marker and text.
+// The input spells the two markers, then the text (see SpellMarkers).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    const std::string input(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t start_len = data[0] % 16, end_len = data[1] % 16;
-    if (start_len + end_len > input.size()) return 0;
-    const std::string start = input.substr(0, start_len);
-    const std::string end = input.substr(start_len, end_len);
-    const std::string text = input.substr(start_len + end_len);
-    for (bool keep : {false, true}) {
-        const std::string cut = net::CutBetween(text, start, end, keep);
-        if (cut.size() > text.size()) __builtin_trap();
-        if (!cut.empty() && text.find(cut) == std::string::npos) __builtin_trap();
+    const auto input = fuzz::SpellMarkers(data, size);
+    if (!input) return 0;
+    const auto& [start, end, text] = *input;
+    const std::string inner = net::CutBetween(text, start, end, false);
+    const std::string kept = net::CutBetween(text, start, end, true);
+    for (const std::string* cut : {&inner, &kept}) {
+        FUZZ_CHECK(cut->size() <= text.size());
+        FUZZ_CHECK(cut->empty() || text.find(*cut) != std::string::npos);
     }
+    // Keeping the start marker puts it in front of the same cut; an end marker found inside
+    // the start marker leaves a piece of it.
+    const std::size_t common = std::min(kept.size(), start.size());
+    FUZZ_CHECK(kept.compare(0, common, start, 0, common) == 0);
+    FUZZ_CHECK(inner.empty() || kept == start + inner);
     return 0;
 }

@@ -1,23 +1,22 @@
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 
 // The settings file is read from disk, where anything may have been left.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/tarnbay_fuzz_profile_" + std::to_string(getpid()) + ".ini";
-    if (!platform::WriteWholeFile(path, std::string(reinterpret_cast<const char*>(data), size))) {
-        return 0;
-    }
+    static const std::string path = fuzz::ScratchDir() + "/reader.ini";
+    if (!platform::WriteWholeFile(path, fuzz::AsText(data, size))) return 0;
     for (const char* key : {"Update", "a", "\xCA\xA1"}) {  // the last is the key 省 in GBK
         const std::string value = platform::GetPrivateProfileString("Config", key, "", path);
-        if (value.size() > platform::kProfileValueLimit) __builtin_trap();
+        FUZZ_CHECK(value.size() <= platform::kProfileValueLimit);
+        FUZZ_CHECK(value.find('\0') == std::string::npos);
     }
-    platform::WritePrivateProfileString("Config", "Update", "2011", path);
-    if (platform::GetPrivateProfileString("config", "update", "", path) != "2011") __builtin_trap();
+    // Whatever the file held, the update date written is the one read back.
+    FUZZ_CHECK(platform::WritePrivateProfileString("Config", "Update", "2011", path));
+    FUZZ_CHECK(platform::GetPrivateProfileString("config", "update", "", path) == "2011");
     return 0;
 }
