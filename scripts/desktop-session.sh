@@ -1,11 +1,19 @@
-# Sourced by the scripts that run the program on an X desktop of their own (Xvfb, 1024 x 768,
-# with the trayer tray host). The caller sets `set -euo pipefail`.
+# Sourced by the scripts that run the program on an X desktop of their own (Xvfb, 1024 x 768).
+# Three kinds of session:
+#   start_desktop [trayer options...]   no window manager, the trayer XEmbed tray host
+#   start_openbox_desktop               the openbox window manager, a tint2 taskbar with its tray
+#   start_status_notifier_desktop       a session bus, lxqt-panel's StatusNotifierItem host
+#                                       (it registers org.kde.StatusNotifierWatcher) and the
+#                                       dunst notification daemon
+# The caller sets `set -euo pipefail`.
 
 session_pids=()
 session_work=""
 session_files=""
+session_bus_pid=""
 session_end() {
   for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$session_bus_pid" ] || kill "$session_bus_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -z "$session_work" ] || rm -rf "$session_work"
   [ -z "$session_files" ] || rm -rf "$session_files"
@@ -21,16 +29,14 @@ wait_for() {
 
 # Exits 77 (skipped) when a tool of the desktop is missing.
 need_desktop_tools() {
-  for tool in Xvfb trayer xdotool xwininfo import "$@"; do
+  for tool in Xvfb xdotool xwininfo xprop import "$@"; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$(basename "$0"): $tool missing, skipped"; exit 77; }
   done
 }
 
-# start_desktop [trayer options...]: Xvfb on a display it finds free itself (so that no other X
-# server on the host can answer in its place), then the trayer tray host; DISPLAY is exported
-# for what follows. A tray host that dies while starting is started again; if it never comes
-# up, what it printed is shown.
-start_desktop() {
+# Xvfb on a display it finds free itself (so that no other X server on the host can answer in
+# its place); DISPLAY is exported for what follows.
+start_x() {
   session_files=$(mktemp -d)
   local display_file="$session_files/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$session_files/xvfb.txt" 2>&1 &
@@ -41,22 +47,100 @@ start_desktop() {
   fi
   export DISPLAY=":$(head -1 "$display_file")"
   unset QT_QPA_PLATFORM
-  local attempt trayer_pid
+}
+
+# start_helper NAME READY_COMMAND COMMAND...: starts a helper of the session and waits until
+# READY_COMMAND succeeds. One that dies or never gets ready is started again (a loaded
+# machine); if it never comes up, what it printed is shown.
+start_helper() {
+  local name=$1 ready=$2; shift 2
+  local attempt pid log="$session_files/$name.txt"
   for attempt in 1 2 3; do
-    trayer "$@" >"$session_files/trayer.txt" 2>&1 &
-    trayer_pid=$!
-    session_pids+=($trayer_pid)
-    for _ in $(seq 150); do
-      kill -0 "$trayer_pid" 2>/dev/null || break
-      xdotool search --class trayer >/dev/null 2>&1 && return 0
+    "$@" >"$log" 2>&1 &
+    pid=$!
+    session_pids+=($pid)
+    for _ in $(seq 200); do
+      kill -0 "$pid" 2>/dev/null || break
+      $ready >/dev/null 2>&1 && return 0
       sleep 0.1
     done
-    kill "$trayer_pid" 2>/dev/null || true
-    echo "$(basename "$0"): trayer did not come up on $DISPLAY (attempt $attempt); it printed:" >&2
-    cat "$session_files/trayer.txt" >&2
+    kill "$pid" 2>/dev/null || true
+    echo "$(basename "$0"): $name did not come up on $DISPLAY (attempt $attempt); it printed:" >&2
+    cat "$log" >&2
   done
-  echo "$(basename "$0"): trayer did not start" >&2
+  echo "$(basename "$0"): $name did not start" >&2
   exit 1
+}
+
+trayer_ready() { xdotool search --class trayer; }
+tint2_ready() { xdotool search --class tint2; }
+window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+bus_name_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+watcher_ready() { bus_name_owned org.kde.StatusNotifierWatcher; }
+notifications_ready() { bus_name_owned org.freedesktop.Notifications; }
+
+# start_desktop [trayer options...]: Xvfb and the trayer tray host, no window manager.
+start_desktop() {
+  command -v trayer >/dev/null 2>&1 || { echo "$(basename "$0"): trayer missing, skipped"; exit 77; }
+  start_x
+  start_helper trayer trayer_ready trayer "$@"
+}
+
+# Xvfb, openbox and a tint2 taskbar with a notification area along the top.
+start_openbox_desktop() {
+  for tool in openbox tint2; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$(basename "$0"): $tool missing, skipped"; exit 77; }
+  done
+  start_x
+  start_helper openbox window_manager_ready openbox --sm-disable
+  cat >"$session_files/tint2rc" <<'TINT2'
+panel_items = TS
+panel_position = top center horizontal
+panel_size = 100% 30
+panel_layer = top
+panel_dock = 0
+wm_menu = 1
+strut_policy = follow_size
+taskbar_mode = single_desktop
+task_text = 1
+task_icon = 1
+task_maximum_size = 160 30
+systray_padding = 4 2 4
+systray_icon_size = 22
+systray_sort = left2right
+TINT2
+  start_helper tint2 tint2_ready tint2 -c "$session_files/tint2rc"
+}
+
+# Xvfb, a session bus, lxqt-panel with only its StatusNotifierItem plugin, and dunst.
+start_status_notifier_desktop() {
+  for tool in dbus-launch dbus-send lxqt-panel dunst; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$(basename "$0"): $tool missing, skipped"; exit 77; }
+  done
+  start_x
+  eval "$(dbus-launch --sh-syntax)"
+  session_bus_pid=$DBUS_SESSION_BUS_PID
+  export DBUS_SESSION_BUS_ADDRESS
+  export XDG_RUNTIME_DIR="$session_files/runtime"
+  export XDG_CONFIG_HOME="$session_files/config"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+  cat >"$session_files/panel.conf" <<'PANEL'
+panels=panel1
+
+[panel1]
+plugins=statusnotifier
+position=Top
+desktop=0
+
+[statusnotifier]
+alignment=Right
+type=statusnotifier
+PANEL
+  start_helper lxqt-panel watcher_ready lxqt-panel --config "$session_files/panel.conf"
+  start_helper dunst notifications_ready dunst
 }
 
 # A fresh program directory holding a copy of the program; its path is in session_work.

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kWidth = 401;
 constexpr int kHeight = 422;
+// The grey of the disabled about text: dark enough to read on the box (5.5 : 1).
+constexpr int kAboutGrey = 0x606060;
 
 toolkit::WindowStyle MainWindowStyle() {
     toolkit::WindowStyle style;
@@ -167,6 +169,7 @@ MainWindow::MainWindow(std::function<void()> end_program)
     Place(关于, 5, 34, 377, 238);
     关于.SetText(AboutText());
     关于.SetEnabled(false);
+    关于.SetTextColour(kAboutGrey);  // disabled, and still readable
 
     菜单.AddItem("显示主窗口(&S)", [this] { ShowMainWindow(); });
     菜单.AddItem("隐藏主窗口(&S)", [this] { HideMainWindow(); });

@@ -111,7 +111,10 @@ void Program::BindCatalogueUpdate() {
         controls, setup_.program_directory, setup_.clock, show_notice,
         catalogue::SplitSteps{[this] { catalogue_download_->CollectProvinceCities(); },
                               [this] { city_selection_->RebuildCityLists(); },
-                              [this] { freshness_->CheckFreshness(); }});
+                              [this] {
+                                  freshness_->CheckFreshness();
+                                  FitStatusPanes();
+                              }});
     catalogue_download_ = std::make_unique<catalogue::CatalogueDownload>(
         controls, setup_.addresses, setup_.program_directory, show_notice, *city_split_);
     freshness_ = std::make_unique<catalogue::Freshness>(
@@ -144,6 +147,7 @@ void Program::PrepareMainWindow() {
     InitQueryLock();
     AddStatusPanes();
     const bool update_started = freshness_->CheckFirstRun() || freshness_->CheckFreshness();
+    FitStatusPanes();
     if (!update_started) {
         w.window.SetState(toolkit::WindowState::Minimised);
         w.window.SetVisible(false);
@@ -173,6 +177,19 @@ void Program::GivePromptEntries() {
 }
 
 void Program::InitQueryLock() { state_->query_lock_ready = true; }
+
+// The age of the data comes as a third pane of half the window's width, which would stand
+// beyond the window's right edge: when the panes do not fit, they share the window's width.
+void Program::FitStatusPanes() {
+    toolkit::StatusBar& bar = main_window_->状态条1;
+    const int count = bar.PaneCount();
+    int total = 0;
+    for (int pane = 0; pane < count; ++pane) total += bar.PaneWidth(pane);
+    // The window's width, as the panes were measured: the bar has its width once shown.
+    const int width = main_window_->window.Width();
+    if (count == 0 || total <= width) return;
+    for (int pane = 0; pane < count; ++pane) bar.SetPaneWidth(pane, width / count);
+}
 
 void Program::AddStatusPanes() {
     MainWindow& w = *main_window_;

@@ -77,6 +77,7 @@ private:
     void GivePromptEntries();
     void InitQueryLock();
     void AddStatusPanes();
+    void FitStatusPanes();
     void BindCitySelection();
     void BindQueries();
     void CreateDesktopPresence();

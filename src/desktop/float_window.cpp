@@ -23,6 +23,7 @@ toolkit::WindowStyle FloatWindowStyle() {
     style.taskbar_button = false;
     style.title_bar = false;
     style.esc_requests_close = false;
+    style.activate_when_shown = false;  // a click on it must not take the focus from the user's work
     return style;
 }
 
@@ -93,9 +94,11 @@ void FloatWindow::SetRoundRegion(toolkit::WindowHandle handle, int width, int he
     toolkit::SetRoundRectRegion(handle, width, height, corner_width, corner_height);
 }
 
+// Folded, the strip lies along the screen's top edge: dragged above it, it would otherwise be
+// folded wholly off the screen, and nothing could bring it back.
 void FloatWindow::DockFloatWindow() {
     if (window.Top() <= 0) {
-        window.SetGeometry(window.Left(), window.Top(), window.Width(), kFoldedHeight);
+        window.SetGeometry(window.Left(), 0, window.Width(), kFoldedHeight);
         SetRoundRegion(window.Handle(), kSide, kSide, 0, 0);
     }
     if (window.Top() > 0) {

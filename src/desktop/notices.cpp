@@ -11,8 +11,12 @@ void Notices::ShowNotice(const std::string& title, const std::string& text, int 
     toolkit::RunOnWindowThread([&] {
         PutInBalloon(title, text, icon_kind);
         if (!clear_afterwards) return;  // a clear still pending from an earlier notice stays
-        toolkit::SetWindowTimer(state_.main_window_handle, kNoticeTimerId, delay_milliseconds,
-                                [this](toolkit::WindowHandle, unsigned) { ClearNotice(); });
+        // Counted from the showing: a new icon's balloon waits until the host has placed it.
+        toolkit::WhenNotifyIconPlaced(
+            state_.main_window_handle, state_.tray_icon_data.uID, [this, delay_milliseconds] {
+                toolkit::SetWindowTimer(state_.main_window_handle, kNoticeTimerId, delay_milliseconds,
+                                        [this](toolkit::WindowHandle, unsigned) { ClearNotice(); });
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/process_events.h"
+#include "toolkit/look.h"
 #include "toolkit/window_thread.h"
 
 namespace toolkit {
@@ -10,6 +11,7 @@ namespace toolkit {
 Application::Application(int& argc, char** argv)
     : app_(std::make_unique<QApplication>(argc, argv)) {
     QApplication::setQuitOnLastWindowClosed(false);  // the program lives in the tray
+    UseChineseLook();
     platform::SetProcessEventsHook(&ProcessEvents);
 }
 

@@ -5,11 +5,14 @@
 #include "toolkit/control.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace toolkit {
 
 // A text box, single-line or multi-line ("\r\n" separates the lines of a multi-line text).
+// A multi-line box shows its text as it was set out with blanks and rules for the layout's
+// font: unwrapped, lines a font size apart, the font a pixel or two smaller when the widest
+// line would not fit otherwise.
 class EditBox : public Control {
 public:
     EditBox(QWidget* parent, bool multi_line = false);
@@ -21,7 +24,7 @@ public:
 
 private:
     QLineEdit* line_ = nullptr;
-    QPlainTextEdit* lines_ = nullptr;
+    QTextEdit* lines_ = nullptr;
 };
 
 }  // namespace toolkit

@@ -10,7 +10,9 @@ class QLabel;
 
 namespace toolkit {
 
-// A text label; a transparent one lets what lies beneath it (a canvas) show through.
+// A text label; a transparent one lets what lies beneath it (a canvas) show through. Lines
+// are a font size apart, as the layouts were measured; one line sits where the text of a
+// 20-pixel box beside it sits, so a caption lines up with its box; several start at the top.
 class Label : public Control {
 public:
     Label(QWidget* parent, bool transparent = false);
@@ -26,6 +28,7 @@ public:
 private:
     QLabel* label_;
     bool transparent_;
+    std::string text_;
 };
 
 }  // namespace toolkit

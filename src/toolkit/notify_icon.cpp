@@ -5,19 +5,23 @@
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QRect>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "net/text_pieces.h"
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
+#include "toolkit/x11_hints.h"
 
 namespace toolkit {
 namespace {
@@ -26,11 +30,20 @@ namespace {
 constexpr int kBalloonShowMilliseconds = 10000;
 constexpr int kTrayWatchMilliseconds = 1000;
 constexpr std::size_t kCallLogLimit = 256;
+// A tray host places a new icon a moment after it is added; a balloon shown before that
+// points at the screen's corner. It waits for the place, but never longer than this.
+constexpr int kPlaceWaitMilliseconds = 3000;
+constexpr int kPlacePollMilliseconds = 50;
 
 struct Entry {
     NotifyIconState state;
     std::unique_ptr<QSystemTrayIcon> tray;
     QElapsedTimer last_left_click;  // invalid when no single click waits for its twin
+    bool placed = false;            // the host has given the icon its place
+    bool balloon_waits = false;     // the balloon is shown once the icon has its place
+    QElapsedTimer waiting;          // valid while something waits for the place
+    QRect last_place;               // where the icon was at the last look
+    std::vector<std::function<void()>> when_placed;
 };
 
 using Key = std::pair<WindowHandle, std::uint32_t>;
@@ -92,6 +105,78 @@ void WatchNotificationArea() {
     watch->start(kTrayWatchMilliseconds);
 }
 
+void ShowBalloon(Entry& entry) {
+    QSystemTrayIcon& tray = *entry.tray;
+    if (!entry.state.balloon_text.empty()) {
+        tray.showMessage(FromGbk(entry.state.balloon_title), FromGbk(entry.state.balloon_text),
+                         BalloonIcon(entry.state.balloon_flags), kBalloonShowMilliseconds);
+    } else if (!NotificationsAreDesktopNotices()) {
+        tray.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);  // takes it down
+    }
+}
+
+// Nothing to wait for without a shown icon or a tray host; a host of the StatusNotifierItem
+// protocol shows balloons as desktop notices, wherever its icon is (it tells Qt no place).
+// An embedded icon has its
+// place once it has left the screen's corner, where a host embeds it before laying it out,
+// and stayed put for one look.
+bool HasPlace(Entry& entry) {
+    if (entry.placed || !entry.tray || !entry.tray->isVisible() ||
+        !QSystemTrayIcon::isSystemTrayAvailable() || !x11::OnX11()) {
+        entry.placed = true;
+        return true;
+    }
+    const QRect place = entry.tray->geometry();
+    if (!place.isValid()) {  // a host that tells no place: its balloons are desktop notices
+        entry.placed = true;
+        return true;
+    }
+    const bool laid_out = x11::TrayIconsEmbedded() && place.isValid() && place.topLeft() != QPoint(0, 0);
+    entry.placed = laid_out && place == entry.last_place;
+    entry.last_place = place;
+    return entry.placed;
+}
+
+void CheckPlaces();
+
+QTimer& PlacePoll() {
+    static QTimer* poll = nullptr;
+    if (!poll) {
+        poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [] { CheckPlaces(); });
+    }
+    return *poll;
+}
+
+void WaitForPlace(Entry& entry) {
+    if (!entry.waiting.isValid()) entry.waiting.start();
+    if (!PlacePoll().isActive()) PlacePoll().start(kPlacePollMilliseconds);
+}
+
+void CheckPlaces() {
+    bool still_waiting = false;
+    for (auto& [key, entry] : Entries()) {
+        if (!entry.waiting.isValid()) continue;
+        if (!HasPlace(entry) && entry.waiting.elapsed() < kPlaceWaitMilliseconds) {
+            still_waiting = true;
+            continue;
+        }
+        entry.placed = true;
+        entry.waiting.invalidate();
+        if (entry.balloon_waits && entry.tray) ShowBalloon(entry);
+        entry.balloon_waits = false;
+        auto routines = std::move(entry.when_placed);
+        entry.when_placed.clear();
+        const Key waited = key;
+        for (auto& routine : routines) routine();  // may add or remove icons
+        if (!Entries().count(waited)) {
+            still_waiting = true;  // look again at the next poll
+            break;
+        }
+    }
+    if (!still_waiting) PlacePoll().stop();
+}
+
 void ApplyToTray(const Key& key, Entry& entry, std::uint32_t flags, bool balloon_changed) {
     if (!entry.tray) {
         entry.tray = std::make_unique<QSystemTrayIcon>();
@@ -114,12 +199,13 @@ void ApplyToTray(const Key& key, Entry& entry, std::uint32_t flags, bool balloon
     if (flags & kNifTip) tray.setToolTip(FromGbk(entry.state.tip));
     if (!tray.icon().isNull() && !tray.isVisible()) tray.show();
     if (!balloon_changed || !QSystemTrayIcon::supportsMessages() || !tray.isVisible()) return;
-    if (!entry.state.balloon_text.empty()) {
-        tray.showMessage(FromGbk(entry.state.balloon_title), FromGbk(entry.state.balloon_text),
-                         BalloonIcon(entry.state.balloon_flags), kBalloonShowMilliseconds);
-    } else if (!NotificationsAreDesktopNotices()) {
-        tray.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);  // takes it down
+    if (HasPlace(entry)) {
+        ShowBalloon(entry);
+        return;
     }
+    // Only the newest balloon is shown; one taken down before it was shown needs nothing.
+    entry.balloon_waits = !entry.state.balloon_text.empty();
+    WaitForPlace(entry);
 }
 
 void TakeIn(Entry& entry, const NotifyIconData& data) {
@@ -225,6 +311,18 @@ void DeliverTrayActivation(WindowHandle window, std::uint32_t id, TrayActivation
                 SendMouse(key, kWmRButtonUp);
                 return;
         }
+    });
+}
+
+void WhenNotifyIconPlaced(WindowHandle window, std::uint32_t id, std::function<void()> then) {
+    RunOnWindowThread([&] {
+        const auto found = Entries().find({window, id});
+        if (found == Entries().end() || HasPlace(found->second)) {
+            if (then) then();
+            return;
+        }
+        found->second.when_placed.push_back(std::move(then));
+        WaitForPlace(found->second);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ bool ShellNotifyIcon(NotifyIconMessage message, const NotifyIconData& data);
 // character is cut in two.
 void CopyToField(char* field, std::size_t field_size, const std::string& text);
 std::string FieldText(const char* field, std::size_t field_size);
+
+// Runs `then` once the tray host has given the icon its place on the screen (at once when it
+// has, when there is no such icon or no host, and after a bounded wait at the latest). A
+// balloon shown before that waits for the place by itself; this is for what is counted from
+// the showing.
+void WhenNotifyIconPlaced(WindowHandle window, std::uint32_t id, std::function<void()> then);
 
 // What the layer holds for an icon.
 struct NotifyIconState {

@@ -19,8 +19,12 @@
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
+#include "toolkit/x11_hints.h"
 
 namespace toolkit {
+namespace {
+QRect OuterGeometry(QWidget& widget);
+}  // namespace
 
 class WindowWidget : public QWidget {
 public:
@@ -61,15 +65,18 @@ protected:
 
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
+        if (isVisible()) owner_.FrameMayHaveChanged();
         if (owner_.on_moved) owner_.on_moved();
     }
 
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        // The user resized it: that is the size to keep from now on.
-        if (event->spontaneous() && isVisible()) {
-            owner_.outer_width_ = frameGeometry().width();
-            owner_.outer_height_ = frameGeometry().height();
+        const bool frame_changed = isVisible() && owner_.FrameMayHaveChanged();
+        if (event->spontaneous() && isVisible() && !frame_changed) {
+            // The user resized it: that is the size to keep from now on.
+            const QRect outer = OuterGeometry(*this);
+            owner_.outer_width_ = outer.width();
+            owner_.outer_height_ = outer.height();
         }
         if (owner_.on_resized) owner_.on_resized();
     }
@@ -79,6 +86,7 @@ protected:
         owner_.FitOuterSize();
         if (owner_.centre_when_shown_) {
             owner_.centre_when_shown_ = false;
+            owner_.centred_at_show_ = true;
             owner_.ApplyState(WindowState::Centred);
         }
     }
@@ -149,11 +157,24 @@ Qt::WindowFlags FlagsFor(const WindowStyle& style) {
     return flags;
 }
 
-QMargins FrameMargins(const QWidget& widget) {
+// The window manager's frame, read from the X server where there is one: Qt learns of it
+// late, and until then counts the window as unframed.
+QMargins FrameMargins(QWidget& widget) {
+    int extents[4];
+    if (widget.isVisible() && x11::FrameExtents(widget, extents)) {
+        return QMargins(extents[0], extents[2], extents[1], extents[3]);
+    }
     const QRect frame = widget.frameGeometry();
     const QRect client = widget.geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(),
                     frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+QRect OuterGeometry(QWidget& widget) { return widget.geometry().marginsAdded(FrameMargins(widget)); }
+
+std::array<int, 4> FrameOf(QWidget& widget) {
+    const QMargins m = FrameMargins(widget);
+    return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 }  // namespace
@@ -179,7 +200,12 @@ void ForEachWindow(const std::function<void(Window&)>& visit) {
     }
 }
 
-void RegisterWindow(Window& window) { LiveWindows().insert(&window); }
+void RegisterWindow(Window& window) {
+    LiveWindows().insert(&window);
+    x11::WatchFrameExtents([](unsigned long native) {
+        ForEachWindow([native](Window& each) { each.FrameSetByWindowManager(native); });
+    });
+}
 void UnregisterWindow(Window& window) { LiveWindows().erase(&window); }
 
 Window::Window(const WindowStyle& style) : style_(style) {
@@ -200,7 +226,12 @@ Window::~Window() {
 
 void Window::BuildWidget() {
     widget_ = std::make_unique<WindowWidget>(*this);
-    widget_->setWindowFlags(FlagsFor(style_));
+    Qt::WindowFlags flags = FlagsFor(style_);
+    if (!style_.activate_when_shown) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    widget_->setWindowFlags(flags);
     widget_->setAttribute(Qt::WA_QuitOnClose, false);  // the program ends on its own terms
 }
 
@@ -240,21 +271,22 @@ void Window::Destroy() {
 }
 
 int Window::Left() const {
-    return CallOnWindowThread([&] { return widget_->frameGeometry().x(); });
+    return CallOnWindowThread([&] { return OuterGeometry(*widget_).x(); });
 }
 int Window::Top() const {
-    return CallOnWindowThread([&] { return widget_->frameGeometry().y(); });
+    return CallOnWindowThread([&] { return OuterGeometry(*widget_).y(); });
 }
 int Window::Width() const {
-    return CallOnWindowThread([&] { return widget_->frameGeometry().width(); });
+    return CallOnWindowThread([&] { return OuterGeometry(*widget_).width(); });
 }
 int Window::Height() const {
-    return CallOnWindowThread([&] { return widget_->frameGeometry().height(); });
+    return CallOnWindowThread([&] { return OuterGeometry(*widget_).height(); });
 }
 
 void Window::SetGeometry(int left, int top, int width, int height) {
     RunOnWindowThread([&] {
         centre_when_shown_ = false;  // a place given later wins over a pending centring
+        centred_at_show_ = false;
         outer_width_ = width;
         outer_height_ = height;
         FitOuterSize();
@@ -264,11 +296,36 @@ void Window::SetGeometry(int left, int top, int width, int height) {
 
 void Window::FitOuterSize() {
     if (outer_width_ <= 0 || outer_height_ <= 0) return;
+    fitted_frame_ = FrameOf(*widget_);
     const QMargins m = FrameMargins(*widget_);
     const QSize client(outer_width_ - m.left() - m.right(), outer_height_ - m.top() - m.bottom());
     if (client == widget_->size()) return;
     if (!style_.resizable) widget_->setFixedSize(client);
     widget_->resize(client);
+}
+
+// A window manager frames a window only after it is mapped, so the outer size and a centring
+// of the show were reckoned without the frame. Once the frame is known they are done again.
+// Gives whether the frame had changed.
+bool Window::FrameMayHaveChanged() {
+    if (FrameOf(*widget_) == fitted_frame_) return false;
+    FitOuterSize();
+    if (centred_at_show_) ApplyState(WindowState::Centred);
+    return true;
+}
+
+void Window::FrameSetByWindowManager(unsigned long native) {
+    if (widget_ && widget_->isVisible() && widget_->testAttribute(Qt::WA_WState_Created) &&
+        widget_->winId() == native) {
+        FrameMayHaveChanged();
+    }
+}
+
+// What the window manager reads when the window is mapped: stacking, taskbar, an empty title.
+void Window::TellWindowManagerBeforeShow() {
+    if (!x11::OnX11()) return;
+    x11::SetStateBeforeMap(*widget_, on_top_, !style_.taskbar_button);
+    if (widget_->windowTitle().isEmpty()) x11::SetEmptyTitle(*widget_);
 }
 
 // A window shown while its kept state is minimised goes minimised once the show is over, unless
@@ -278,6 +335,9 @@ void Window::FitOuterSize() {
 //
 // A hide asked for by a handler while the show is still going on (a move event it raises)
 // is carried out once the show is over: hiding from inside it leaves the window half shown.
+//
+// A hidden window's state is kept here, never handed to the window system: un-minimising a
+// hidden native window maps it on X11 behind the widget's back, and it is never painted.
 void Window::ShowOrHide(bool visible) {
     if (!visible) {
         pending_minimise_ = false;
@@ -285,6 +345,8 @@ void Window::ShowOrHide(bool visible) {
             hide_after_show_ = true;
             return;
         }
+        if (widget_->isVisible()) kept_state_ = StateOfWidget();
+        centred_at_show_ = false;
         widget_->setVisible(false);
         return;
     }
@@ -292,17 +354,26 @@ void Window::ShowOrHide(bool visible) {
         hide_after_show_ = false;
         return;
     }
-    const bool minimise_after = (widget_->windowState() & Qt::WindowMinimized) && !widget_->isVisible();
-    if (minimise_after) widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+    const bool hidden = !widget_->isVisible();
+    const bool minimise_after = hidden && kept_state_ == WindowState::Minimised;
+    if (hidden) {
+        // Shown in its kept state, less minimised: that comes once the show is over.
+        if (minimise_after) kept_state_ = WindowState::Normal;
+        Qt::WindowStates states = widget_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        if (kept_state_ == WindowState::Maximised) states |= Qt::WindowMaximized;
+        if (states != widget_->windowState()) widget_->setWindowState(states);
+        TellWindowManagerBeforeShow();
+    }
     showing_ = true;
     hide_after_show_ = false;
     widget_->setVisible(true);
     showing_ = false;
     if (hide_after_show_) {
         hide_after_show_ = false;
-        widget_->setVisible(false);
+        ShowOrHide(false);
         return;
     }
+    if (hidden && on_top_) widget_->raise();  // with no window manager, stacking is ours
     if (!minimise_after) return;
     pending_minimise_ = true;
     QTimer::singleShot(0, widget_.get(), [this] {
@@ -315,6 +386,7 @@ void Window::ShowOrHide(bool visible) {
 void Window::Move(int left, int top) {
     RunOnWindowThread([&] {
         centre_when_shown_ = false;
+        centred_at_show_ = false;
         widget_->move(left, top);
     });
 }
@@ -337,46 +409,53 @@ std::string Window::Caption() const {
 }
 
 void Window::SetCaption(const std::string& caption) {
-    RunOnWindowThread([&] { widget_->setWindowTitle(FromGbk(caption)); });
+    RunOnWindowThread([&] {
+        widget_->setWindowTitle(FromGbk(caption));
+        if (caption.empty() && widget_->testAttribute(Qt::WA_WState_Created)) {
+            x11::SetEmptyTitle(*widget_);
+        }
+    });
 }
 
 bool Window::AlwaysOnTop() const {
-    return CallOnWindowThread(
-        [&] { return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint); });
+    return CallOnWindowThread([&] { return on_top_; });
 }
 
+// Told to the window manager directly (before the next map, or at once for a shown window):
+// a change of Qt's stays-on-top flag makes Qt destroy and re-create the native window at its
+// next show, which left it unmapped.
 void Window::SetAlwaysOnTop(bool on_top) {
     RunOnWindowThread([&] {
-        if (widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on_top) return;
-        // Told to the window system directly: changing the widget's flags the usual way
-        // hides the window and makes it anew, which a shown window may not survive.
-        Qt::WindowFlags flags = widget_->windowFlags();
-        flags.setFlag(Qt::WindowStaysOnTopHint, on_top);
-        widget_->overrideWindowFlags(flags);
-        if (QWindow* handle = widget_->windowHandle()) handle->setFlags(flags);
+        if (on_top_ == on_top) return;
+        on_top_ = on_top;
+        if (!widget_->isVisible()) return;
+        x11::RequestAbove(*widget_, on_top);
+        if (on_top) widget_->raise();
     });
+}
+
+WindowState Window::StateOfWidget() const {
+    const Qt::WindowStates states = widget_->windowState();
+    if (states & Qt::WindowMinimized) return WindowState::Minimised;
+    if (states & Qt::WindowMaximized) return WindowState::Maximised;
+    return WindowState::Normal;
 }
 
 WindowState Window::State() const {
-    return CallOnWindowThread([&] {
-        const Qt::WindowStates states = widget_->windowState();
-        if (states & Qt::WindowMinimized) return WindowState::Minimised;
-        if (states & Qt::WindowMaximized) return WindowState::Maximised;
-        return WindowState::Normal;
-    });
+    return CallOnWindowThread([&] { return widget_->isVisible() ? StateOfWidget() : kept_state_; });
 }
 
 void Window::SetState(WindowState state) {
     RunOnWindowThread([&] {
         pending_minimise_ = false;
-        // A hidden window keeps the state and shows in it: minimised stays minimised when
-        // shown (no state change then), and centring waits until the frame is known.
-        if (!widget_->isVisible() && state == WindowState::Centred) {
-            widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
-            centre_when_shown_ = true;
+        if (!widget_->isVisible()) {
+            // Kept for the next show. Centring is a place as much as a state: the window is
+            // centred once it is on the screen, also when it is minimised meanwhile.
+            kept_state_ = state == WindowState::Centred ? WindowState::Normal : state;
+            if (state == WindowState::Centred) centre_when_shown_ = true;
             return;
         }
-        if (state != WindowState::Centred) centre_when_shown_ = false;
+        centre_when_shown_ = false;
         ApplyState(state);
     });
 }
@@ -393,9 +472,13 @@ void Window::ApplyState(WindowState state) {
                                                       : QGuiApplication::primaryScreen();
             if (screen) {
                 const QRect area = screen->availableGeometry();
-                const QSize outer = widget_->frameGeometry().size();
-                widget_->move(area.x() + (area.width() - outer.width()) / 2,
-                              area.y() + (area.height() - outer.height()) / 2);
+                const QMargins frame = FrameMargins(*widget_);
+                const QSize outer = widget_->size().grownBy(frame);
+                // The client's own place: a window manager takes it as given (static
+                // gravity), whereas a frame place is read against a frame Qt may not know yet.
+                widget_->setGeometry(QRect(QPoint(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                                                  area.y() + (area.height() - outer.height()) / 2 + frame.top()),
+                                           widget_->size()));
             }
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct WindowStyle {
     bool title_bar = true;
     bool enter_moves_focus = false;  // Enter moves the focus on instead of pressing anything
     bool esc_requests_close = true;
+    bool activate_when_shown = true;  // off: shown without taking the focus from anyone
 };
 
 class WindowWidget;
@@ -97,19 +99,30 @@ public:
     // A number that stays the same for the window's life; the desktop layer keys on it.
     std::uintptr_t Handle() const;
 
+    // The window manager set the frame of the native window `native`: if it is this one, the
+    // outer size (and a centring of this show) is done again with it.
+    void FrameSetByWindowManager(unsigned long native);
+
 private:
     friend class WindowWidget;
     void ApplyState(WindowState state);
+    WindowState StateOfWidget() const;
     void BuildWidget();
 
     void FitOuterSize();
+    bool FrameMayHaveChanged();
     void ShowOrHide(bool visible);
+    void TellWindowManagerBeforeShow();
 
     WindowStyle style_;
     int outer_width_ = 0;  // as asked for; the frame is known only once the window is shown
     int outer_height_ = 0;
     std::unique_ptr<WindowWidget> widget_;
-    bool centre_when_shown_ = false;
+    bool centre_when_shown_ = false;  // a place, kept whatever state is set while hidden
+    bool centred_at_show_ = false;    // centred by this show, before the frame was known
+    WindowState kept_state_ = WindowState::Normal;  // the state while hidden
+    bool on_top_ = false;
+    std::array<int, 4> fitted_frame_{};  // frame margins the outer size was last fitted with
     bool loading_ = false;
     bool hidden_while_loading_ = false;
     bool loaded_ = false;

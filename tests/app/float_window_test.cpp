@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegion>
+#include <QWidget>
+
 #include "app/program.h"
 #include "support/maker_site.h"
 #include "support/temp_dir.h"
@@ -98,6 +101,42 @@ TEST_F(FloatWindowTest, FoldsAtTheTopPeeksOnMouseMoveAndRoundsAgainWhenDraggedDo
     EXPECT_EQ(region.corner_height, 5);
     EXPECT_EQ(fw.window.Left(), 300);
     EXPECT_EQ(fw.window.Top(), 120);
+}
+
+// Dragged above the top edge, it folds into a strip along the edge, where the mouse finds it.
+TEST_F(FloatWindowTest, FoldsOnTheScreenWhenDraggedAboveItsTop) {
+    desktop::FloatWindow& fw = f();
+    fw.window.Move(300, -7);
+    fw.DockFloatWindow();
+    EXPECT_EQ(fw.window.Top(), 0);
+    EXPECT_EQ(fw.window.Height(), 3);
+    fw.ExpandFloatWindow();
+    EXPECT_EQ(fw.window.Top(), 0);
+    EXPECT_EQ(fw.window.Height(), 40);
+}
+
+TEST_F(FloatWindowTest, IsShownWithoutTakingTheFocus) {
+    EXPECT_TRUE(f().window.widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(f().window.widget()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    f().window.SetVisible(false);
+    f().window.SetVisible(true);
+    EXPECT_FALSE(testsupport::RunEventsUntil([&] { return f().window.IsActive(); },
+                                             std::chrono::milliseconds(300)));
+}
+
+// Each corner of a 5 x 5 round rectangle loses two pixels of its edge row and one of the next.
+TEST_F(FloatWindowTest, RoundedCornersCutAsARoundRectangleRegion) {
+    const QRegion mask = f().window.widget()->mask();
+    struct Pixel {
+        int x, y;
+        bool kept;
+    };
+    const Pixel pixels[] = {{0, 0, false},  {1, 0, false},  {2, 0, true},   {0, 1, false},
+                            {1, 1, true},   {0, 2, true},   {39, 0, false}, {38, 0, false},
+                            {37, 0, true},  {39, 1, false}, {38, 1, true},  {0, 39, false},
+                            {1, 39, false}, {0, 38, false}, {39, 39, false}, {38, 38, true},
+                            {20, 0, true},  {20, 39, true}};
+    for (const Pixel& p : pixels) EXPECT_EQ(mask.contains(QPoint(p.x, p.y)), p.kept) << p.x << "," << p.y;
 }
 
 TEST_F(FloatWindowTest, TheTimerFoldsTheWindowWithinATick) {

@@ -6,7 +6,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QImage>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include "support/widget_test.h"
 #include "toolkit/colours.h"
@@ -25,6 +33,34 @@ struct RecordingFloatWindow : app::FloatWindowLink {
     std::pair<bool, bool> float_pair{false, true};
     bool visible = true;
 };
+
+double Luminance(const QColor& colour) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean row of the dark pixels of a widget's drawing between two rows, inset from the
+// sides so that a box's frame and a list's arrow do not count.
+double InkCentre(QWidget& widget, int from_row, int to_row) {
+    const QImage image = widget.grab().toImage();
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, from_row); y < std::min(image.height(), to_row); ++y) {
+        for (int x = 3; x < image.width() - 24; ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                sum += y;
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : -100;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -144,6 +180,49 @@ TEST_F(MainWindowTest, AboutTextHasNineteenLines) {
     EXPECT_EQ(lines[17], std::string(43, ' ') + "Ostrel!");
     EXPECT_EQ(lines[18].substr(0, 32 + 7), std::string(32, ' ') + "http://");
     EXPECT_EQ(window_.关于.Text(), text);
+}
+
+// Every line of the about text is inside its box, whose grey is one a person can read.
+TEST_F(MainWindowTest, AboutTextFitsItsBoxReadably) {
+    auto* box = qobject_cast<QTextEdit*>(window_.关于.widget());
+    ASSERT_NE(box, nullptr);
+    window_.高级选择夹1.SetCurrentPage(app::kAboutPage);
+    ASSERT_TRUE(RunEventsUntil([&] { return box->isVisible(); }));
+    EXPECT_EQ(box->document()->blockCount(), 19);
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(box->document()->size().height(), box->viewport()->height());
+    EXPECT_LE(box->document()->idealWidth(), box->viewport()->width());
+    const QPalette palette = box->palette();
+    const double contrast = Contrast(palette.color(QPalette::Disabled, QPalette::Text),
+                                     palette.color(QPalette::Disabled, QPalette::Base));
+    EXPECT_GE(contrast, 4.5);
+}
+
+// A caption's text stands at the height of the text in the box beside it, within the 2 pixels
+// the layout itself has (标签2 stands 2 pixels above its list), and a little for the ink.
+TEST_F(MainWindowTest, CaptionsLineUpWithTheirBoxes) {
+    MainWindow& w = window_;
+    for (toolkit::PickList* list : {&w.组合框_省, &w.组合框_市, &w.组合框1, &w.组合框3}) {
+        list->AddEntry("选择起点分类");
+        list->SetCurrentIndex(0);
+    }
+    struct Pair {
+        const char* name;
+        toolkit::Control& caption;
+        int caption_top, caption_bottom;  // the rows of the caption's line to look at
+        toolkit::Control& box;
+    };
+    const Pair pairs[] = {
+        {"标签1", w.标签1, 0, 24, w.编辑框1},   {"标签2", w.标签2, 0, 24, w.组合框1},
+        {"标签3", w.标签3, 0, 24, w.编辑框2},   {"标签4", w.标签4, 0, 24, w.组合框3},
+        {"省名称", w.标签10, 0, 20, w.组合框_省}, {"市名称", w.标签10, 30, 67, w.组合框_市},
+    };
+    for (const Pair& p : pairs) {
+        const double caption = p.caption.Top() + InkCentre(*p.caption.widget(), p.caption_top, p.caption_bottom);
+        const double box = p.box.Top() + InkCentre(*p.box.widget(), 3, p.box.Height() - 3);
+        EXPECT_NEAR(caption, box, 2.5) << p.name;
+    }
 }
 
 TEST_F(MainWindowTest, MenuItemsAndTheirFirstVisibility) {

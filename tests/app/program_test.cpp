@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/notices.h"
+#include "toolkit/window_messages.h"
 #include "support/maker_site.h"
 #include "support/temp_dir.h"
 #include "toolkit/notify_icon.h"
@@ -129,6 +130,29 @@ TEST_F(ProgramTest, StartUpShowsTheTrayIconTheWelcomeAndTheFloatingWindow) {
         [&] { return toolkit::NotifyIconStateOf(main, 1).balloon_text.empty(); },
         std::chrono::milliseconds(4000)));
     EXPECT_TRUE(toolkit::NotifyIconStateOf(main, 1).exists);
+}
+
+TEST_F(ProgramTest, FirstShowFromTheTrayAfterAnOrdinaryStartIsCentred) {
+    dir_.Write("tmp.ini", "[Config]\r\nUpdate=2011年3月10日8时\r\n");
+    app::Program& program = Start();
+    toolkit::Window& window = program.main_window().window;
+    ASSERT_FALSE(window.Visible());
+    program.tray_icon().OnTrayMouse(toolkit::kWmLButtonDblClk);
+    ASSERT_TRUE(window.Visible());
+    EXPECT_EQ(window.State(), toolkit::WindowState::Normal);
+    EXPECT_EQ(window.Left(), (1024 - 401) / 2);
+    EXPECT_EQ(window.Top(), (768 - 422) / 2);
+}
+
+// The age pane, added after the two panes of half the width each, is still on the window.
+TEST_F(ProgramTest, TheAgeOfTheDataIsShownInsideTheWindow) {
+    app::MainWindow& w = Start().main_window();
+    ASSERT_EQ(w.状态条1.PaneCount(), 3);
+    EXPECT_EQ(w.状态条1.PaneText(2), "已有698046天未更新");
+    int right = 0;
+    for (int pane = 0; pane < 3; ++pane) right += w.状态条1.PaneWidth(pane);
+    EXPECT_LE(right, w.window.Width());
+    EXPECT_GE(w.状态条1.PaneWidth(2), 120);  // room for its text
 }
 
 }  // namespace

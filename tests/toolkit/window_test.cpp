@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 
@@ -65,6 +69,24 @@ TEST(Window, StateSetWhileHiddenTakesEffectWhenShown) {
     EXPECT_EQ(window.State(), WindowState::Normal);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window.Left(), area.x() + (area.width() - 200) / 2);
+}
+
+// Centring asked for before the first show is a place: minimising the hidden window (as the
+// program does at the end of its start) does not cancel it.
+TEST(Window, CentringBeforeTheFirstShowSurvivesAMinimiseWhileHidden) {
+    Window window(FixedStyle());
+    window.SetGeometry(0, 0, 200, 100);
+    window.SetState(WindowState::Centred);
+    window.on_created = [&] { window.SetVisible(false); };
+    window.Load();
+    window.SetState(WindowState::Minimised);
+    EXPECT_EQ(window.State(), WindowState::Minimised);
+    window.SetVisible(true);
+    window.SetState(WindowState::Normal);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.Left(), area.x() + (area.width() - 200) / 2);
+    EXPECT_EQ(window.Top(), area.y() + (area.height() - 100) / 2);
+    EXPECT_EQ(window.State(), WindowState::Normal);
 }
 
 TEST(Window, CentredMovesToTheScreenCentreAndReadsNormal) {
@@ -141,6 +163,17 @@ TEST(Window, DragAnywhereMovesTheWindow) {
     QTest::mouseRelease(window.widget(), Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(window.Left(), 120);
     EXPECT_EQ(window.Top(), 130);
+}
+
+// Qt's own buttons speak the program's language, and text is drawn at the layout's size.
+TEST(Look, StandardButtonsAreChineseAndTextIsTwelvePixelsCJK) {
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QString::fromUtf8(u8"是")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QString::fromUtf8(u8"否")));
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(font).family(), "WenQuanYi Micro Hei");
 }
 
 }  // namespace
