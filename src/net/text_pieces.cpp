@@ -20,16 +20,7 @@ bool IsFullWidthBlankAt(const std::string& text, std::size_t pos) {
            static_cast<unsigned char>(text[pos + 1]) == kFullWidthBlankTrail;
 }
 
-// Where each character of the text starts, so the end can be trimmed without walking backwards
-// through bytes that may be trail bytes.
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-    }
-    return starts;
-}
+bool IsHigh(char byte) { return IsLeadByte(static_cast<unsigned char>(byte)); }
 
 }  // namespace
 
@@ -48,20 +39,40 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
 }
 
 std::string TrimBlanks(const std::string& text) {
-    const std::vector<std::size_t> starts = CharacterStarts(text);
     std::size_t first = 0;
-    std::size_t last = starts.size();  // one past the last character kept
-    auto is_blank = [&](std::size_t index) {
-        const std::size_t pos = starts[index];
-        const std::size_t len = (index + 1 < starts.size() ? starts[index + 1] : text.size()) - pos;
-        return (len == 1 && text[pos] == ' ') || (len == 2 && IsFullWidthBlankAt(text, pos));
+    while (first < text.size()) {
+        if (text[first] == ' ') {
+            ++first;
+        } else if (IsFullWidthBlankAt(text, first)) {
+            first += 2;
+        } else {
+            break;
+        }
+    }
+    // From the end, without walking the whole text: the bytes of 0x80 or above just before a
+    // character start pair off into characters, so their count tells where the last character
+    // starts. Each byte is counted once, so a piece of megabytes costs one pass, not a list of
+    // its characters.
+    const auto high_run_before = [&](std::size_t pos) {
+        std::size_t run = 0;
+        while (pos - run > first && IsHigh(text[pos - run - 1])) ++run;
+        return run;
     };
-    while (first < last && is_blank(first)) ++first;
-    while (last > first && is_blank(last - 1)) --last;
-    if (first == last) return {};
-    const std::size_t from = starts[first];
-    const std::size_t to = last < starts.size() ? starts[last] : text.size();
-    return text.substr(from, to - from);
+    std::size_t last = text.size();
+    std::size_t run = high_run_before(last);
+    while (last > first) {
+        if (run == 0) {  // a byte below 0x80: a blank, unless it ends a two-byte character
+            const std::size_t before = high_run_before(last - 1);
+            if (before % 2 == 1 || text[last - 1] != ' ') break;
+            --last;
+            run = before;
+        } else {  // an odd run ends in a lone lead byte, which only the text's end can hold
+            if (run % 2 == 1 || !IsFullWidthBlankAt(text, last - 2)) break;
+            last -= 2;
+            run -= 2;
+        }
+    }
+    return text.substr(first, last - first);
 }
 
 std::string FullWidthToAscii(const std::string& text) {

@@ -44,8 +44,12 @@ bool CategoryPickers::FetchNames(const std::string& category_path, const toolkit
                                  std::string& body) {
     const int generation = ++generations_[&names];
     const catalogue::CityRecord record = city_.Snapshot();
+    bool whole = false;
     body = net::FetchPage("http://" + record.city + record.domain + "/city1.php?t=" + record.cid +
-                          category_path);
+                              category_path,
+                          &whole);
+    // A list cut short would end in half a name and pass for the whole list: no answer instead.
+    if (!whole) body.clear();
     return generations_[&names] == generation;
 }
 

@@ -119,4 +119,15 @@ TEST_F(PickersTest, TheNewestPickWinsWhileAnAnswerIsAwaited) {
     EXPECT_EQ(Progress(), "数据查询完成");
 }
 
+// A list whose connection was cut is a failed query, not a shorter list ending in half a name.
+TEST_F(PickersTest, ListCutShortIsAFailedQuery) {
+    testsupport::RawServer cut(testsupport::RawReply(
+        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string("永定门,天安门,前")));
+    program_->state().city_record.Replace(
+        {"11", "beijing", "北京", ".localhost:" + std::to_string(cut.port()), "", ""});
+    w().组合框1.ChooseEntry(0);
+    EXPECT_EQ(Entries(w().组合框2), std::vector<std::string>{"请选择起点名称"});
+    EXPECT_EQ(Progress(), "数据查询失败！");
+}
+
 }  // namespace
