@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "data_set.h"
-#include "site_server.h"
+#include "program_on_site.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -64,29 +63,13 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     toolkit::Application application(qt_argc, argv);
 
-    std::string error;
-    std::unique_ptr<site::DataSet> data = site::LoadDataSet(site::DefaultDataDirectory(), error);
-    if (!data) {
-        std::fprintf(stderr, "query_bench: %s\n", error.c_str());
-        return 1;
-    }
-    site::ServerOptions options;
-    options.port = 0;
-    site::SiteServer server(*data, options);
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "query_bench: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string port = std::to_string(server.port());
-
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("query_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    app::ProgramSetup setup;
-    setup.program_directory = directory.string();
-    setup.result_page_path = (directory / "tmp.html").string();
-    setup.addresses = net::RemoteAddressesFor("bus.localhost:" + port, "ostrel.localhost:" + port);
-    setup.answer_questions = [](const std::string&, const std::string&) { return false; };
+    const std::unique_ptr<site::DataSet> data = bench::LoadSiteData("query_bench");
+    if (!data) return 1;
+    const std::unique_ptr<site::SiteServer> server = bench::StartSite(*data, {}, "query_bench");
+    if (!server) return 1;
+    const std::string port = std::to_string(server->port());
+    std::filesystem::path directory;
+    const app::ProgramSetup setup = bench::SetupOnSite("query_bench", server->port(), directory);
     app::Program program(application, setup);
     program.Start();
     program.state().city_record.Replace(
@@ -165,7 +148,7 @@ int main(int argc, char** argv) {
                 Percentile(program_ms, 0.5) <= goal ? "met" : "NOT met");
 
     program.result_window().window.RequestClose();
-    server.Stop();
+    server->Stop();
     std::filesystem::remove_all(directory);
     return page.find("方案1") != std::string::npos ? 0 : 1;
 }

@@ -32,8 +32,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "data_set.h"
-#include "site_server.h"
+#include "program_on_site.h"
 #include "support/stall_meter.h"
 #include "toolkit/application.h"
 
@@ -154,39 +153,21 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     toolkit::Application application(qt_argc, argv);
 
-    std::string error;
-    std::unique_ptr<site::DataSet> data = site::LoadDataSet(site::DefaultDataDirectory(), error);
-    if (!data) {
-        std::fprintf(stderr, "stall_bench: %s\n", error.c_str());
-        return 1;
-    }
+    const std::unique_ptr<site::DataSet> data = bench::LoadSiteData("stall_bench");
+    if (!data) return 1;
     // The maker's site stays honest: only the city's pages misbehave.
-    site::ServerOptions honest_options;
-    honest_options.port = 0;
-    site::SiteServer honest(*data, honest_options);
-    if (!honest.Start(error)) {
-        std::fprintf(stderr, "stall_bench: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string honest_port = std::to_string(honest.port());
-
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("stall_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
+    const std::unique_ptr<site::SiteServer> honest = bench::StartSite(*data, {}, "stall_bench");
+    if (!honest) return 1;
+    std::filesystem::path directory;
+    const app::ProgramSetup setup = bench::SetupOnSite("stall_bench", honest->port(), directory);
     const std::filesystem::path page_file = directory / "tmp.html";
-    app::ProgramSetup setup;
-    setup.program_directory = directory.string();
-    setup.result_page_path = page_file.string();
-    setup.addresses = net::RemoteAddressesFor("bus.localhost:" + honest_port,
-                                              "ostrel.localhost:" + honest_port);
-    setup.answer_questions = [](const std::string&, const std::string&) { return false; };
     app::Program program(application, setup);
     program.Start();
     auto use_city_on = [&](int port) {
         program.state().city_record.Replace(
             {"1101", "beijing", "北京", ".bus.localhost:" + std::to_string(port), "", ""});
     };
-    use_city_on(honest.port());
+    use_city_on(honest->port());
 
     app::MainWindow& w = program.main_window();
     toolkit::BrowserView& view = program.result_window().互联网浏览器1;
@@ -253,16 +234,10 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<site::SiteServer> faulty;
         if (mode.fault) {
-            site::ServerOptions options;
-            options.port = 0;
-            options.faults = {site::FaultRule{*mode.fault, ""}};
-            faulty = std::make_unique<site::SiteServer>(*data, options);
-            if (!faulty->Start(error)) {
-                std::fprintf(stderr, "stall_bench: %s\n", error.c_str());
-                return 1;
-            }
+            faulty = bench::StartSite(*data, {site::FaultRule{*mode.fault, ""}}, "stall_bench");
+            if (!faulty) return 1;
         }
-        use_city_on(faulty ? faulty->port() : honest.port());
+        use_city_on(faulty ? faulty->port() : honest->port());
         const bool stalled = mode.fault == site::FaultMode::kStall;
         // A link is followed by its address alone (resolved against the page file's path),
         // so it needs no page of this site shown first.
@@ -294,7 +269,7 @@ int main(int argc, char** argv) {
 
     program.result_window().window.RequestClose();
     RunEventsUntil([&] { return program.query_launcher().RunningWorkers() == 0; }, 30000);
-    honest.Stop();
+    honest->Stop();
     std::filesystem::remove_all(directory);
     return 0;
 }
