@@ -47,3 +47,66 @@ float_window() {
   done
   return 1
 }
+
+# The tray icon: a small window of the program embedded in the tray host, so not a child of
+# the root window, and (with a window manager, which frames the program's windows too) neither
+# the 40 x 40 floating window nor a framed dialog. Prints its id.
+tray_icon_window() {
+  # awk reads to the end so that xwininfo never meets a closed pipe.
+  xwininfo -root -tree 2>/dev/null | awk '!found && /\("tarnbay" "tarnbay"\)/ && !/ 40x40\+/ {
+    if (!match($0, / [0-9]+x[0-9]+\+/)) next
+    split(substr($0, RSTART + 1, RLENGTH - 2), size, "x")
+    if (size[1] > 48 || size[2] > 48) next
+    match($0, /^ */); if (RLENGTH > 5) { print $1; found = 1 } }' | grep .
+}
+
+# double_click_tray_icon ID: a double click in the middle of the tray icon.
+double_click_tray_icon() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool click --repeat 2 --delay 80 1
+}
+
+main_window_shown() {
+  local id
+  id=$(window_named Kelvane) && is_mapped "$id"
+}
+
+# image_painted PNG: the picture is not one flat colour near black (a window mapped and never
+# painted shows black under Xvfb).
+image_painted() {
+  local mean deviation
+  read -r mean deviation <<<"$(convert "$1" -colorspace Gray -format '%[fx:mean] %[fx:standard_deviation]' info:)"
+  awk -v m="$mean" -v d="$deviation" 'BEGIN { exit !(m > 0.2 && d > 0.02) }'
+}
+
+# answer_yes TITLE: Yes to the question with TITLE, by its default button; asked again while the
+# question stays (the keys may reach the question before it has the focus).
+answer_yes() {
+  local question
+  question_gone() { ! window_named "$1" >/dev/null; }
+  wait_for 300 window_named "$1" || return 1
+  for _ in 1 2 3 4 5; do
+    question=$(window_named "$1") || return 0
+    xdotool windowactivate --sync "$question" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+    wait_for 50 question_gone "$1" && return 0
+  done
+  return 1
+}
+
+# Double clicks the tray icon until the main window is on the screen (a double click that the
+# loaded machine split in two single clicks does nothing; one on a minimised window hides it).
+# Sets icon; the caller's fail is called when it does not come.
+icon=""
+icon_embedded() { icon=$(tray_icon_window); }
+show_main_window_from_tray() {
+  icon=""
+  wait_for 300 icon_embedded || fail "no icon appeared in the tray"
+  for _ in 1 2 3; do
+    double_click_tray_icon "$icon"
+    wait_for 100 main_window_shown && return 0
+  done
+  fail "double clicks on the tray icon did not show the main window"
+}

@@ -11,8 +11,13 @@ session_pids=()
 session_work=""
 session_files=""
 session_bus_pid=""
+# Ends the session's processes, the newest first (the program before the site it talks to).
 session_end() {
-  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local n
+  for ((n = ${#session_pids[@]} - 1; n >= 0; n--)); do
+    kill "${session_pids[n]}" 2>/dev/null || true
+    kill -CONT "${session_pids[n]}" 2>/dev/null || true  # a held site takes its SIGTERM now
+  done
   [ -z "$session_bus_pid" ] || kill "$session_bus_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -z "$session_work" ] || rm -rf "$session_work"
@@ -79,7 +84,14 @@ bus_name_owned() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
     org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
 }
-watcher_ready() { bus_name_owned org.kde.StatusNotifierWatcher; }
+# The watcher is up and the panel has registered itself as a host with it (applications look
+# at both before they register an item rather than fall back to the XEmbed tray).
+watcher_ready() {
+  bus_name_owned org.kde.StatusNotifierWatcher &&
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+      string:IsStatusNotifierHostRegistered | grep -q 'boolean true'
+}
 notifications_ready() { bus_name_owned org.freedesktop.Notifications; }
 
 # start_desktop [trayer options...]: Xvfb and the trayer tray host, no window manager.
@@ -141,6 +153,49 @@ type=statusnotifier
 PANEL
   start_helper lxqt-panel watcher_ready lxqt-panel --config "$session_files/panel.conf"
   start_helper dunst notifications_ready dunst
+}
+
+# The stand-in site on the port compiled into the program's addresses.
+site_port=18080
+site_pid=""
+site_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$site_port") 2>/dev/null; }
+# Waits (a minute at most) for another run's site to leave the port; if it stays, exits with
+# $1 (77: the check is skipped).
+wait_site_port_free() {
+  site_port_free() { ! site_listening; }
+  wait_for 600 site_port_free && return 0
+  echo "$(basename "$0"): port $site_port is taken (is make run or another desktop check running?)" >&2
+  exit "$1"
+}
+# start_site SITE LOG [site options...]: starts tarnbay-site and waits until it answers (the
+# maker's configuration page). The site cannot bind its port while connections that a site
+# closed on it lie in TIME_WAIT (it sets SO_REUSEPORT only), up to a minute after the last run:
+# it is started again until it can.
+start_site() {
+  local site=$1 log=$2 said=""; shift 2
+  site_answers() { curl -sf --noproxy '*' -o /dev/null "http://ostrel.localhost:$site_port/config.css"; }
+  for _ in $(seq 60); do
+    "$site" --port "$site_port" "$@" >>"$log" 2>&1 &
+    site_pid=$!
+    session_pids+=($site_pid)
+    for _ in $(seq 100); do
+      kill -0 "$site_pid" 2>/dev/null || break
+      site_answers && return 0
+      sleep 0.1
+    done
+    kill "$site_pid" 2>/dev/null || true
+    wait "$site_pid" 2>/dev/null || true
+    tail -1 "$log" | grep -q 'cannot listen' && ! site_listening || break
+    [ -n "$said" ] || echo "$(basename "$0"): waiting for closed connections to leave port $site_port"
+    said=1
+    sleep 2
+  done
+  echo "$(basename "$0"): tarnbay-site did not start:" >&2; cat "$log" >&2; exit 1
+}
+stop_site() {
+  kill "$site_pid" 2>/dev/null || true
+  wait "$site_pid" 2>/dev/null || true
+  site_pid=""
 }
 
 # A fresh program directory holding a copy of the program; its path is in session_work.
