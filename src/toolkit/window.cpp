@@ -2,13 +2,9 @@
 
 #include <QWidget>
 
-#include <QCloseEvent>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -18,133 +14,11 @@
 
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_registry.h"
+#include "toolkit/window_widget.h"
 #include "toolkit/window_thread.h"
 #include "toolkit/x11_hints.h"
 
 namespace toolkit {
-namespace {
-QRect OuterGeometry(QWidget& widget);
-}  // namespace
-
-class WindowWidget : public QWidget {
-public:
-    explicit WindowWidget(Window& owner) : owner_(owner) {
-        if (owner_.style_.enter_moves_focus) qApp->installEventFilter(this);
-        setMouseTracking(true);  // moves without a button pressed are events of the window too
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (owner_.on_close_request && !owner_.on_close_request()) {
-            event->ignore();
-            return;
-        }
-        // An accepted close ends the window, as closing destroys a window on the desktop.
-        event->accept();
-        owner_.Destroy();
-    }
-
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && owner_.on_moved) {
-            // The desktop reports state changes late and one by one; a report of a state
-            // the program has already changed again is followed by the newer reports, so the
-            // handler hears of it once those are in.
-            if (event->spontaneous()) {
-                QTimer::singleShot(0, this, [this] {
-                    if (owner_.on_moved) owner_.on_moved();
-                });
-            } else {
-                owner_.on_moved();
-            }
-        }
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && owner_.on_focus) {
-            owner_.on_focus();
-        }
-    }
-
-    void moveEvent(QMoveEvent* event) override {
-        QWidget::moveEvent(event);
-        if (isVisible()) owner_.FrameMayHaveChanged();
-        if (owner_.on_moved) owner_.on_moved();
-    }
-
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        const bool frame_changed = isVisible() && owner_.FrameMayHaveChanged();
-        if (event->spontaneous() && isVisible() && !frame_changed) {
-            // The user resized it: that is the size to keep from now on.
-            const QRect outer = OuterGeometry(*this);
-            owner_.outer_width_ = outer.width();
-            owner_.outer_height_ = outer.height();
-        }
-        if (owner_.on_resized) owner_.on_resized();
-    }
-
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        owner_.FitOuterSize();
-        if (owner_.centre_when_shown_) {
-            owner_.centre_when_shown_ = false;
-            owner_.centred_at_show_ = true;
-            owner_.ApplyState(WindowState::Centred);
-        }
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape && owner_.style_.esc_requests_close) {
-            close();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-    // Enter moves on to the next control before the focused control can treat it as a press;
-    // it is caught on its way to any control of this window.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !owner_.style_.enter_moves_focus) return false;
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (!target || target->window() != this) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        focusNextChild();
-        return true;
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        if (owner_.drag_anywhere_ && event->button() == Qt::LeftButton) {
-            drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-            dragging_ = true;
-        }
-        Report(MouseAction::Press, event);
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-            move(event->globalPosition().toPoint() - drag_offset_);
-        }
-        Report(MouseAction::Move, event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) dragging_ = false;
-        Report(MouseAction::Release, event);
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        Report(MouseAction::DoubleClick, event);
-    }
-
-private:
-    void Report(MouseAction action, QMouseEvent* event) {
-        if (owner_.on_mouse) owner_.on_mouse(ToMouseEvent(action, *event));
-    }
-
-    Window& owner_;
-    QPoint drag_offset_;
-    bool dragging_ = false;
-};
-
 namespace {
 
 Qt::WindowFlags FlagsFor(const WindowStyle& style) {
@@ -170,14 +44,14 @@ QMargins FrameMargins(QWidget& widget) {
                     frame.right() - client.right(), frame.bottom() - client.bottom());
 }
 
-QRect OuterGeometry(QWidget& widget) { return widget.geometry().marginsAdded(FrameMargins(widget)); }
-
 std::array<int, 4> FrameOf(QWidget& widget) {
     const QMargins m = FrameMargins(widget);
     return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 }  // namespace
+
+QRect OuterGeometry(QWidget& widget) { return widget.geometry().marginsAdded(FrameMargins(widget)); }
 
 namespace {
 
