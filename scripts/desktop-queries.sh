@@ -29,6 +29,16 @@ outer_geometry() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# centred_on_work_area ID: the window's frame stands centred on the work area (the screen
+# less a taskbar) at the main window's outer size of 401 x 422.
+centred_on_work_area() {
+  local wx wy ww wh
+  read -r wx wy ww wh _ <<<"$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9][0-9, ]*$' | tr -d ',' || true)"
+  [ -n "${wh:-}" ] || { wx=0 wy=0 ww=1024 wh=768; }
+  centred_place="$((wx + (ww - 401) / 2)) $((wy + (wh - 422) / 2)) 401 422"
+  [ "$(outer_geometry "$1")" = "$centred_place" ]
+}
+
 net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null || true; }
 
 # The program's top-level windows (of its class) that are on the screen, one id a line.

@@ -157,6 +157,15 @@ PANEL
 
 # The stand-in site on the port compiled into the program's addresses.
 site_port=18080
+# own_network "$@": a check that starts the site calls this first. It runs the check again on
+# a loopback of its own (a network namespace), so that the port is free whatever else runs
+# (make run, another check, closed connections of an earlier run). Where no namespace can be
+# made (not root), the check goes on with the shared loopback and wait_site_port_free.
+own_network() {
+  [ -z "${TARNBAY_OWN_NETWORK:-}" ] || return 0
+  command -v ip >/dev/null && unshare --net true 2>/dev/null || return 0
+  TARNBAY_OWN_NETWORK=1 exec unshare --net -- bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+}
 site_pid=""
 site_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$site_port") 2>/dev/null; }
 # Waits (a minute at most) for another run's site to leave the port; if it stays, exits with

@@ -160,7 +160,7 @@ int Window::Height() const {
 void Window::SetGeometry(int left, int top, int width, int height) {
     RunOnWindowThread([&] {
         centre_when_shown_ = false;  // a place given later wins over a pending centring
-        centred_at_show_ = false;
+        centred_before_frame_ = false;
         outer_width_ = width;
         outer_height_ = height;
         FitOuterSize();
@@ -184,7 +184,7 @@ void Window::FitOuterSize() {
 bool Window::FrameMayHaveChanged() {
     if (FrameOf(*widget_) == fitted_frame_) return false;
     FitOuterSize();
-    if (centred_at_show_) ApplyState(WindowState::Centred);
+    if (centred_before_frame_) ApplyState(WindowState::Centred);
     return true;
 }
 
@@ -220,7 +220,7 @@ void Window::ShowOrHide(bool visible) {
             return;
         }
         if (widget_->isVisible()) kept_state_ = StateOfWidget();
-        centred_at_show_ = false;
+        centred_before_frame_ = false;
         widget_->setVisible(false);
         return;
     }
@@ -233,10 +233,12 @@ void Window::ShowOrHide(bool visible) {
     if (hidden) {
         // Shown in its kept state, less minimised: that comes once the show is over.
         if (minimise_after) kept_state_ = WindowState::Normal;
+        // First: leaving a minimised state already maps a window that was minimised and then
+        // hidden, and the window manager must not find a stale state then.
+        TellWindowManagerBeforeShow();
         Qt::WindowStates states = widget_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
         if (kept_state_ == WindowState::Maximised) states |= Qt::WindowMaximized;
         if (states != widget_->windowState()) widget_->setWindowState(states);
-        TellWindowManagerBeforeShow();
     }
     showing_ = true;
     hide_after_show_ = false;
@@ -260,7 +262,7 @@ void Window::ShowOrHide(bool visible) {
 void Window::Move(int left, int top) {
     RunOnWindowThread([&] {
         centre_when_shown_ = false;
-        centred_at_show_ = false;
+        centred_before_frame_ = false;
         widget_->move(left, top);
     });
 }
@@ -271,10 +273,10 @@ bool Window::Visible() const {
 
 void Window::SetVisible(bool visible) {
     RunOnWindowThread([&] {
-        if (loading_ && !visible) hidden_while_loading_ = true;
-        if (loading_ && visible) hidden_while_loading_ = false;
-        if (!loading_) ShowOrHide(visible);
-        if (loading_ && !visible) widget_->hide();
+        // A show asked for while the window is being created (a tray double click during a
+        // download that start-up runs) comes at once, as it would after the creation.
+        if (loading_) hidden_while_loading_ = !visible;
+        ShowOrHide(visible);
     });
 }
 
@@ -330,6 +332,8 @@ void Window::SetState(WindowState state) {
             return;
         }
         centre_when_shown_ = false;
+        // A window manager may frame a window just shown only after this centring.
+        if (state == WindowState::Centred) centred_before_frame_ = true;
         ApplyState(state);
     });
 }

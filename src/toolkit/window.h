@@ -119,7 +119,7 @@ private:
     int outer_height_ = 0;
     std::unique_ptr<WindowWidget> widget_;
     bool centre_when_shown_ = false;  // a place, kept whatever state is set while hidden
-    bool centred_at_show_ = false;    // centred by this show, before the frame was known
+    bool centred_before_frame_ = false;  // centred in this show, perhaps before the frame was known
     WindowState kept_state_ = WindowState::Normal;  // the state while hidden
     bool on_top_ = false;
     std::array<int, 4> fitted_frame_{};  // frame margins the outer size was last fitted with

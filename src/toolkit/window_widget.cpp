@@ -68,7 +68,7 @@ void WindowWidget::showEvent(QShowEvent* event) {
     owner_.FitOuterSize();
     if (owner_.centre_when_shown_) {
         owner_.centre_when_shown_ = false;
-        owner_.centred_at_show_ = true;
+        owner_.centred_before_frame_ = true;
         owner_.ApplyState(WindowState::Centred);
     }
 }

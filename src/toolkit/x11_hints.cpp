@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -48,6 +49,28 @@ void Keep(std::vector<xcb_atom_t>& atoms, xcb_atom_t atom, bool wanted) {
     if (wanted) atoms.push_back(atom);
 }
 
+// A window once minimised keeps "iconic" as its initial state in WM_HINTS when its
+// state changes while it is hidden, and a window manager would map it minimised. Windows here
+// are always mapped in the normal state (a minimise comes after the show).
+void MapInNormalState(xcb_connection_t* c, xcb_window_t window) {
+    constexpr std::uint32_t kStateHint = 1u << 1;
+    constexpr std::uint32_t kNormalState = 1;
+    std::uint32_t hints[9] = {};
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (reply && reply->format == 32) {
+        const int length = std::min(xcb_get_property_value_length(reply.get()), int{sizeof hints});
+        std::memcpy(hints, xcb_get_property_value(reply.get()), static_cast<std::size_t>(length));
+    }
+    if ((hints[0] & kStateHint) && hints[2] == kNormalState) return;
+    hints[0] |= kStateHint;
+    hints[2] = kNormalState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                        hints);
+}
+
 }  // namespace
 
 bool OnX11() { return Connection() != nullptr; }
@@ -58,11 +81,16 @@ void SetStateBeforeMap(QWidget& window, bool above, bool skip_taskbar) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
     std::vector<xcb_atom_t> atoms = ReadAtoms(c, id, state);
+    // A window minimised and then withdrawn may still carry the window manager's "hidden"
+    // (written back here before the manager erased it); mapped with it, the window would
+    // come up minimised and be hidden again at once.
+    Keep(atoms, Atom(c, "_NET_WM_STATE_HIDDEN"), false);
     Keep(atoms, Atom(c, "_NET_WM_STATE_ABOVE"), above);
     Keep(atoms, Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), skip_taskbar);
     Keep(atoms, Atom(c, "_NET_WM_STATE_SKIP_PAGER"), skip_taskbar);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    MapInNormalState(c, id);
     xcb_flush(c);
 }
 

@@ -39,6 +39,19 @@ TEST(Window, CreatedEventRunsBeforeShowingAndMayHide) {
     hidden.on_created = [&] { hidden.SetVisible(false); };
     hidden.Load();
     EXPECT_FALSE(hidden.Visible());
+
+    // A show asked for by a handler that runs during the creation (a tray double click while
+    // start-up downloads) comes at once; a later hide in the creation still takes.
+    Window shown_early(FixedStyle());
+    bool visible_while_created = false;
+    shown_early.on_created = [&] {
+        shown_early.SetVisible(true);
+        visible_while_created = shown_early.widget()->isVisible();
+        shown_early.SetVisible(false);
+    };
+    shown_early.Load();
+    EXPECT_TRUE(visible_while_created);
+    EXPECT_FALSE(shown_early.Visible());
 }
 
 TEST(Window, OuterGeometryAndCaption) {
