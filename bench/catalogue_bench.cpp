@@ -102,10 +102,11 @@ private:
     toolkit::StatusBar status_{window_.widget()};
     toolkit::PickList headings_{window_.widget()};
     toolkit::PickList names_{window_.widget()};
-    const catalogue::UpdateControls controls_{window_, tabs_, status_, headings_, names_};
-    catalogue::CitySplit split_{controls_, dir_.path.string(), catalogue::CurrentLocalTime, {},
+    const catalogue::UpdateControls controls_{window_, tabs_, {status_, 1}, headings_, names_};
+    catalogue::CitySplit split_{controls_, catalogue::StoreIn(dir_.path.string()), catalogue::CurrentLocalTime, {},
                                 {[this] { download_.CollectProvinceCities(); }, {}, {}}};
-    catalogue::CatalogueDownload download_{controls_, addresses_, dir_.path.string(), {}, split_};
+    catalogue::CatalogueDownload download_{controls_, addresses_, catalogue::StoreIn(dir_.path.string()), {},
+                                          split_};
 };
 
 void BM_WholeUpdate(benchmark::State& state) {

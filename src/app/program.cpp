@@ -7,9 +7,19 @@
 #include "toolkit/application.h"
 
 namespace app {
+namespace {
+
+// 状态条1 starts with two panes of half the window's width: the first shows the age of the data
+// (the freshness check writes it, and may add a pane of its own), the second the progress of
+// data work (the update and the category pickers write it).
+constexpr int kProgressPane = 1;
+
+}  // namespace
 
 Program::Program(toolkit::Application& application, ProgramSetup setup)
-    : application_(application), setup_(std::move(setup)) {}
+    : application_(application),
+      setup_(std::move(setup)),
+      store_(catalogue::StoreIn(setup_.program_directory)) {}
 
 Program::~Program() {
     application_.SetEndRoutine(nullptr);  // the routine would reach into this object
@@ -63,7 +73,7 @@ void Program::BindCitySelection() {
     city_selection_ = std::make_unique<catalogue::CitySelection>(
         catalogue::CitySelectionControls{w.组合框_省, w.组合框_市, w.组合框1, w.组合框3, w.组合框5,
                                          w.组合框7},
-        state_->city_lists, state_->city_record, setup_.program_directory);
+        state_->city_lists, state_->city_record, store_);
     w.组合框_省.on_entry_chosen = [this] { city_selection_->ShowProvinceCities(); };
     w.组合框_市.on_entry_chosen = [this] { city_selection_->LoadChosenCity(); };
     w.设置城市.on_click = [this] { city_selection_->SaveCityChoice(); };
@@ -86,7 +96,7 @@ void Program::BindQueries() {
     pickers_ = std::make_unique<query::CategoryPickers>(
         query::PickerControls{w.组合框1, w.组合框2, w.组合框3, w.组合框4, w.组合框5, w.组合框6,
                               w.组合框7, w.组合框8, w.编辑框1, w.编辑框2, w.编辑框3, w.编辑框4,
-                              w.状态条1},
+                              ProgressPane()},
         state_->city_record);
     pickers_->Bind();
 }
@@ -104,11 +114,11 @@ void Program::BindNewsStrip() {
 void Program::BindCatalogueUpdate() {
     MainWindow& w = *main_window_;
     if (setup_.answer_questions) message_box_.answerer = setup_.answer_questions;
-    const catalogue::UpdateControls controls{w.window, w.高级选择夹1, w.状态条1, w.组合框9,
+    const catalogue::UpdateControls controls{w.window, w.高级选择夹1, ProgressPane(), w.组合框9,
                                              w.组合框10};
     const auto show_notice = std::bind_front(&Program::ShowNotice, this);
     city_split_ = std::make_unique<catalogue::CitySplit>(
-        controls, setup_.program_directory, setup_.clock, show_notice,
+        controls, store_, setup_.clock, show_notice,
         catalogue::SplitSteps{[this] { catalogue_download_->CollectProvinceCities(); },
                               [this] { city_selection_->RebuildCityLists(); },
                               [this] {
@@ -116,10 +126,10 @@ void Program::BindCatalogueUpdate() {
                                   FitStatusPanes();
                               }});
     catalogue_download_ = std::make_unique<catalogue::CatalogueDownload>(
-        controls, setup_.addresses, setup_.program_directory, show_notice, *city_split_);
+        controls, setup_.addresses, store_, show_notice, *city_split_);
     freshness_ = std::make_unique<catalogue::Freshness>(
         catalogue::FreshnessControls{w.window, w.状态条1, w.更新, message_box_},
-        setup_.program_directory, setup_.clock, state_->first_run_update_started,
+        store_, setup_.clock, state_->first_run_update_started,
         [this] { catalogue_download_->DownloadCatalogue(); });
     w.更新.on_click = [this] { catalogue_download_->DownloadCatalogue(); };
 }
@@ -141,7 +151,6 @@ void Program::PrepareMainWindow() {
                                [this](std::intptr_t mouse) { tray_icon_->OnTrayMouse(mouse); });
     ShowWelcomeNotice();
     float_window_->window.Load();
-    state_->settings_path = catalogue::SettingsPath(setup_.program_directory);
     GivePromptEntries();
     city_selection_->RebuildCityLists();
     InitQueryLock();
@@ -197,5 +206,7 @@ void Program::AddStatusPanes() {
     w.状态条1.AddPane("完成", half);
     w.状态条1.AddPane("完成", half);
 }
+
+toolkit::StatusPane Program::ProgressPane() { return {main_window_->状态条1, kProgressPane}; }
 
 }  // namespace app

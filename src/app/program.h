@@ -69,6 +69,7 @@ public:
     toolkit::Shell& shell() { return shell_; }
     catalogue::CatalogueDownload& catalogue_download() { return *catalogue_download_; }
     catalogue::CitySplit& city_split() { return *city_split_; }
+    const catalogue::StorePaths& store() const { return store_; }
 
 private:
     void CreateSharedState();
@@ -77,6 +78,7 @@ private:
     void GivePromptEntries();
     void InitQueryLock();
     void AddStatusPanes();
+    toolkit::StatusPane ProgressPane();
     void FitStatusPanes();
     void BindCitySelection();
     void BindQueries();
@@ -90,6 +92,7 @@ private:
 
     toolkit::Application& application_;
     ProgramSetup setup_;
+    const catalogue::StorePaths store_;  // built once; every piece is handed these paths
     toolkit::MessageBox message_box_;
     toolkit::Shell shell_;
     std::unique_ptr<SharedState> state_;

@@ -10,7 +10,6 @@ void SharedState::Release() {
     news_index = 0;
     news_interval = 0;
     tray.Release();
-    settings_path.clear();
 }
 
 }  // namespace app

@@ -30,7 +30,6 @@ struct SharedState {
     // TrayIconData, MainWindowHandle, PreviousWindowProc, TaskbarCreatedMessage.
     desktop::TrayState tray;
 
-    std::string settings_path;
     // FirstRunUpdateStarted: the first-run question started an update (read again when an
     // update ends, on its split thread).
     std::atomic<bool> first_run_update_started{false};

@@ -17,7 +17,6 @@
 namespace catalogue {
 namespace {
 
-constexpr int kProgressPane = 1;
 
 // What the catalogue page offers.
 constexpr const char* kScriptLinkPattern = "<a href=(.*?)><strong>";  // one per city script
@@ -85,11 +84,11 @@ std::vector<std::string> FindAllGroups(const std::string& text, const std::strin
 
 CatalogueDownload::CatalogueDownload(const UpdateControls& controls,
                                      const net::RemoteAddresses& addresses,
-                                     std::string program_directory, ShowNoticeFn show_notice,
+                                     StorePaths store, ShowNoticeFn show_notice,
                                      CitySplit& split)
     : c_(controls),
       addresses_(addresses),
-      program_directory_(std::move(program_directory)),
+      store_(std::move(store)),
       show_notice_(std::move(show_notice)),
       split_(split) {}
 
@@ -101,7 +100,7 @@ void CatalogueDownload::DownloadCatalogue() {
     toolkit::RunOnWindowThread([&] {
         if (!split_.BeginUpdate()) return;  // one update at a time
         c_.query_pages.SetEnabled(false);
-        c_.status_bar.SetPaneText(kProgressPane, kReading);
+        c_.progress_pane.SetText(kReading);
         bool whole = false;
         const std::string page = FetchCataloguePage(whole);
         // A page cut short would list too few provinces or cities: nothing is replaced then.
@@ -115,7 +114,7 @@ void CatalogueDownload::DownloadCatalogue() {
         for (const std::string& heading : headings) {
             if (heading != kTitleHeading) c_.headings.AddEntry(heading);
         }
-        c_.status_bar.SetPaneText(kProgressPane, kAnalysing);
+        c_.progress_pane.SetText(kAnalysing);
         ShowUpdateNotice(show_notice_, kAnalysing);
         c_.headings.SetCurrentIndex(0);
         ShowUpdateNotice(show_notice_, kReadingScripts);
@@ -130,14 +129,14 @@ void CatalogueDownload::DownloadCatalogue() {
 }
 
 bool CatalogueDownload::WriteCityScripts(std::size_t count) {
-    const std::string path = CatalogueDownloadPath(program_directory_);
+    const std::string& path = store_.download;
     // Created empty, then each body appended as it arrives: one script in memory at a time.
     if (!platform::WriteWholeFile(path, "")) return false;
     for (std::size_t j = 1; j <= count && !toolkit::WindowThreadClosed(); ++j) {
         bool whole = false;
         const std::string body = net::FetchPage(
             net::ConvertByteList(addresses_.city_script_base) + std::to_string(j) + ".js", &whole);
-        c_.status_bar.SetPaneText(kProgressPane, kReadingScripts + body);
+        c_.progress_pane.SetText(kReadingScripts + body);
         // Half a script would end in half a city line, and that line would replace a good file.
         if (!whole || !platform::AppendToFile(path, body + "\r\n")) return false;
     }
@@ -163,7 +162,7 @@ void CatalogueDownload::CollectProvinceCities() {
         ShowUpdateNotice(show_notice_, kSaving);
         for (const std::string& name : names) {
             c_.city_names.AddEntry(name);
-            c_.status_bar.SetPaneText(kProgressPane, kSaving + std::string("|") + name);
+            c_.progress_pane.SetText(kSaving + std::string("|") + name);
         }
     });
     if (listed) split_.StartCitySplit();

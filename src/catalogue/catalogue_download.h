@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/city_split.h"
+#include "catalogue/store_paths.h"
 #include "catalogue/update_notice.h"
 #include "net/remote_sites.h"
 
@@ -22,7 +23,7 @@ std::vector<std::string> FindAllGroups(const std::string& text, const std::strin
 class CatalogueDownload {
 public:
     CatalogueDownload(const UpdateControls& controls, const net::RemoteAddresses& addresses,
-                      std::string program_directory, ShowNoticeFn show_notice, CitySplit& split);
+                      StorePaths store, ShowNoticeFn show_notice, CitySplit& split);
 
     // The click handler of 更新 and the Yes of the two questions. Runs on the window thread
     // (whoever calls it) and returns once the first split has started; the update goes on in
@@ -44,7 +45,7 @@ private:
 
     UpdateControls c_;
     net::RemoteAddresses addresses_;
-    std::string program_directory_;
+    StorePaths store_;
     ShowNoticeFn show_notice_;
     CitySplit& split_;
 };

@@ -54,11 +54,11 @@ void SelectFirstEqual(toolkit::PickList& list, int from, const std::string& text
 }  // namespace
 
 CitySelection::CitySelection(const CitySelectionControls& controls, CityLists& lists,
-                             CurrentCity& city, std::string program_directory)
+                             CurrentCity& city, StorePaths store)
     : controls_(controls),
       lists_(lists),
       city_(city),
-      program_directory_(std::move(program_directory)) {}
+      store_(std::move(store)) {}
 
 void CitySelection::RebuildCityLists() {
     toolkit::RunOnWindowThread([&] {
@@ -67,8 +67,7 @@ void CitySelection::RebuildCityLists() {
         controls_.province.Clear();
         controls_.city.Clear();
 
-        const std::string data = DataDirectory(program_directory_);
-        for (const std::string& name : EntryNames(data, true)) {
+        for (const std::string& name : EntryNames(store_.data, true)) {
             const std::string trimmed = net::TrimBlanks(name);
             if (IsUsableName(trimmed)) lists_.province_names.push_back(trimmed);
         }
@@ -78,13 +77,13 @@ void CitySelection::RebuildCityLists() {
             controls_.province.AddEntry(lists_.province_names[n], static_cast<int>(n + 1));
         }
         for (const std::string& province : lists_.province_names) {
-            const std::string directory = data + platform::kPathSeparator + province;
+            const std::string directory = store_.data + platform::kPathSeparator + province;
             lists_.province_city_lists.push_back(JoinCityNames(EntryNames(directory, false)));
         }
         controls_.province.SetCurrentIndex(0);
         controls_.city.SetCurrentIndex(0);
 
-        const std::string settings = SettingsPath(program_directory_);
+        const std::string& settings = store_.settings;
         const std::string saved_province =
             platform::GetPrivateProfileString(kSettingsSection, kProvinceKey, "", settings);
         if (!saved_province.empty()) {
@@ -117,7 +116,7 @@ void CitySelection::ShowProvinceCities() {
 void CitySelection::LoadChosenCity() {
     toolkit::RunOnWindowThread([&] {
         LoadCityRecord(
-            CityFilePath(program_directory_, controls_.province.Text(), controls_.city.Text()),
+            store_.CityFile(controls_.province.Text(), controls_.city.Text()),
             city_);
         const CityRecord record = city_.Snapshot();
 
@@ -149,7 +148,7 @@ void CitySelection::LoadChosenCity() {
 
 void CitySelection::SaveCityChoice() {
     toolkit::RunOnWindowThread([&] {
-        const std::string settings = SettingsPath(program_directory_);
+        const std::string& settings = store_.settings;
         platform::WritePrivateProfileString(kSettingsSection, kProvinceKey,
                                             controls_.province.Text(), settings);
         platform::WritePrivateProfileString(kSettingsSection, kCityKey, controls_.city.Text(),

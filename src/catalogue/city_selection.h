@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/city_record.h"
+#include "catalogue/store_paths.h"
 
 namespace toolkit {
 class PickList;
@@ -32,7 +33,7 @@ struct CitySelectionControls {
 class CitySelection {
 public:
     CitySelection(const CitySelectionControls& controls, CityLists& lists, CurrentCity& city,
-                  std::string program_directory);
+                  StorePaths store);
 
     // Each runs on the window thread whoever calls it, so a rebuild asked for by a worker
     // never overlaps the list handlers.
@@ -45,7 +46,7 @@ private:
     CitySelectionControls controls_;
     CityLists& lists_;
     CurrentCity& city_;
-    std::string program_directory_;
+    StorePaths store_;
 };
 
 }  // namespace catalogue

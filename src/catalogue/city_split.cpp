@@ -18,7 +18,6 @@
 namespace catalogue {
 namespace {
 
-constexpr int kProgressPane = 1;
 constexpr int kEndNoticeMs = 3000;
 
 void Run(const std::function<void()>& step) {
@@ -50,10 +49,10 @@ bool IsStoreName(const std::string& name) {
            net::FindText(name, "\\") == net::npos;
 }
 
-CitySplit::CitySplit(const UpdateControls& controls, std::string program_directory, Clock clock,
+CitySplit::CitySplit(const UpdateControls& controls, StorePaths store, Clock clock,
                      ShowNoticeFn show_notice, SplitSteps steps)
     : c_(controls),
-      program_directory_(std::move(program_directory)),
+      store_(std::move(store)),
       clock_(std::move(clock)),
       show_notice_(std::move(show_notice)),
       steps_(std::move(steps)) {}
@@ -87,9 +86,9 @@ void CitySplit::SplitProvinceFiles() {
     });
     if (!read) return;  // the program is ending
 
-    const std::string data = DataDirectory(program_directory_);
+    const std::string& data = store_.data;
     bool stored = platform::CreateDirectory(data);
-    if (!lines_) lines_ = CityLineIndex::FromFile(CatalogueDownloadPath(program_directory_));
+    if (!lines_) lines_ = CityLineIndex::FromFile(store_.download);
     // Names come from the site: one that would lead out of the data directory, or that the
     // file system could not hold as it stands, is skipped. A province directory is made only
     // for a city found, by the write itself.
@@ -121,7 +120,7 @@ void CitySplit::SplitProvinceFiles() {
 
 bool CitySplit::ReportEnd(const std::string& text) {
     return toolkit::RunOnWindowThread([&] {
-        c_.status_bar.SetPaneText(kProgressPane, text);
+        c_.progress_pane.SetText(text);
         ShowUpdateNotice(show_notice_, text, kEndNoticeMs);
         c_.query_pages.SetEnabled(true);
     });
@@ -139,12 +138,12 @@ void CitySplit::EndUpdate() {
     // well, and saying so first would pass a failure off as success.
     if (!platform::WritePrivateProfileString(kSettingsSection, kUpdateKey,
                                              FormatDateTime(clock_()),
-                                             SettingsPath(program_directory_))) {
+                                             store_.settings)) {
         EndFailedUpdate();
         return;
     }
     if (!ReportEnd("更新完成...")) return;
-    platform::DeleteFile(CatalogueDownloadPath(program_directory_));
+    platform::DeleteFile(store_.download);
     Run(steps_.rebuild_city_lists);
     ReleaseUpdate();
     // On the window thread as a whole: its question is the window's, and a Yes starts the
@@ -155,7 +154,7 @@ void CitySplit::EndUpdate() {
 
 void CitySplit::EndFailedUpdate() {
     if (!ReportEnd("更新失败...")) return;
-    platform::DeleteFile(CatalogueDownloadPath(program_directory_));
+    platform::DeleteFile(store_.download);
     ReleaseUpdate();
     ShowMainWindowCentred();
 }

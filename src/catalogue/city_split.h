@@ -7,11 +7,12 @@
 
 #include "catalogue/city_line_index.h"
 #include "catalogue/date_time.h"
+#include "catalogue/store_paths.h"
 #include "catalogue/update_notice.h"
+#include "toolkit/status_bar.h"
 
 namespace toolkit {
 class PickList;
-class StatusBar;
 class TabControl;
 class Window;
 }  // namespace toolkit
@@ -24,7 +25,7 @@ namespace catalogue {
 struct UpdateControls {
     toolkit::Window& main_window;
     toolkit::TabControl& query_pages;  // 高级选择夹1, disabled while an update runs
-    toolkit::StatusBar& status_bar;    // 状态条1; pane 1 shows the progress
+    toolkit::StatusPane progress_pane; // of 状态条1: the progress of the update
     toolkit::PickList& headings;       // 组合框9: the provinces; selected = being processed
     toolkit::PickList& city_names;     // 组合框10: the cities of that province
 };
@@ -38,7 +39,7 @@ struct SplitSteps {
 
 class CitySplit {
 public:
-    CitySplit(const UpdateControls& controls, std::string program_directory, Clock clock,
+    CitySplit(const UpdateControls& controls, StorePaths store, Clock clock,
               ShowNoticeFn show_notice, SplitSteps steps);
 
     // Marks an update as running; false, and nothing changes, while one runs already. Only one
@@ -74,7 +75,7 @@ private:
     void ReleaseUpdate();
 
     UpdateControls c_;
-    std::string program_directory_;
+    StorePaths store_;
     Clock clock_;
     ShowNoticeFn show_notice_;
     SplitSteps steps_;

@@ -20,17 +20,17 @@ constexpr double kStaleDays = 5;
 
 }  // namespace
 
-Freshness::Freshness(const FreshnessControls& controls, std::string program_directory,
+Freshness::Freshness(const FreshnessControls& controls, StorePaths store,
                      Clock clock, std::atomic<bool>& first_run_update_started,
                      std::function<void()> download_catalogue)
     : c_(controls),
-      program_directory_(std::move(program_directory)),
+      store_(std::move(store)),
       clock_(std::move(clock)),
       first_run_update_started_(first_run_update_started),
       download_catalogue_(std::move(download_catalogue)) {}
 
 bool Freshness::CheckFirstRun() {
-    if (platform::PathExists(SettingsPath(program_directory_))) return false;
+    if (platform::PathExists(store_.settings)) return false;
     if (!c_.questions.AskYesNo("信息：", "第一次运行软件，是否进行公交线路更新？")) return false;
     c_.main_window.SetState(toolkit::WindowState::Minimised);
     // Set before the download, which may run the whole update (and its freshness check)
@@ -42,7 +42,7 @@ bool Freshness::CheckFirstRun() {
 
 bool Freshness::CheckFreshness() {
     const std::string update = platform::GetPrivateProfileString(
-        kSettingsSection, kUpdateKey, "", SettingsPath(program_directory_));
+        kSettingsSection, kUpdateKey, "", store_.settings);
     const double days = DaysBetween(ParseDateTime(update), clock_());
     const int half_width = c_.main_window.Width() / 2;
     if (days - kFreshDays <= kMargin) {  // at most a day old, or dated in the future

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/date_time.h"
+#include "catalogue/store_paths.h"
 
 namespace toolkit {
 class Button;
@@ -29,7 +30,7 @@ class Freshness {
 public:
     // `first_run_update_started` is the program's FirstRunUpdateStarted: true once the
     // first-run question started an update; while true the freshness question is not asked.
-    Freshness(const FreshnessControls& controls, std::string program_directory, Clock clock,
+    Freshness(const FreshnessControls& controls, StorePaths store, Clock clock,
               std::atomic<bool>& first_run_update_started,
               std::function<void()> download_catalogue);
 
@@ -42,7 +43,7 @@ public:
 
 private:
     FreshnessControls c_;
-    std::string program_directory_;
+    StorePaths store_;
     Clock clock_;
     std::atomic<bool>& first_run_update_started_;
     std::function<void()> download_catalogue_;

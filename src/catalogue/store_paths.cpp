@@ -24,21 +24,12 @@ std::string ProgramDirectory() {
     return platform::Utf8ToGbk(path);
 }
 
-std::string SettingsPath(const std::string& program_directory) {
-    return Join(program_directory, "tmp.ini");
+StorePaths StoreIn(const std::string& directory) {
+    return {Join(directory, "tmp.ini"), Join(directory, "data"), Join(directory, "tmp.dat")};
 }
 
-std::string DataDirectory(const std::string& program_directory) {
-    return Join(program_directory, "data");
-}
-
-std::string CityFilePath(const std::string& program_directory, const std::string& province,
-                         const std::string& city) {
-    return Join(Join(DataDirectory(program_directory), province), city);
-}
-
-std::string CatalogueDownloadPath(const std::string& program_directory) {
-    return Join(program_directory, "tmp.dat");
+std::string StorePaths::CityFile(const std::string& province, const std::string& city) const {
+    return Join(Join(data, province), city);
 }
 
 }  // namespace catalogue

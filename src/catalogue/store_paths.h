@@ -9,18 +9,19 @@ namespace catalogue {
 // own directory to the pieces that need one instead of calling this.
 std::string ProgramDirectory();
 
-// program directory + "/tmp.ini": the settings file.
-std::string SettingsPath(const std::string& program_directory);
+// The files of the local store, built once at start and handed to every piece that reads or
+// writes them.
+struct StorePaths {
+    std::string settings;  // directory + "/tmp.ini": the settings file
+    std::string data;      // directory + "/data": one directory per province
+    std::string download;  // directory + "/tmp.dat": the city scripts, only during an update
 
-// program directory + "/data": one directory per province.
-std::string DataDirectory(const std::string& program_directory);
+    // data + "/" + province + "/" + city: the file of one city.
+    std::string CityFile(const std::string& province, const std::string& city) const;
+};
 
-// program directory + "/data/" + province + "/" + city: the file of one city.
-std::string CityFilePath(const std::string& program_directory, const std::string& province,
-                         const std::string& city);
-
-// program directory + "/tmp.dat": the downloaded city scripts, present only during an update.
-std::string CatalogueDownloadPath(const std::string& program_directory);
+// The store in `directory` (GBK, no trailing separator).
+StorePaths StoreIn(const std::string& directory);
 
 // The settings file's one section and its keys.
 inline constexpr const char* kSettingsSection = "Config";

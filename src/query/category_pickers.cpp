@@ -11,7 +11,6 @@
 namespace query {
 namespace {
 
-constexpr int kProgressPane = 1;
 constexpr const char* kStartNamesPrompt = "请选择起点名称";
 constexpr const char* kLineNamesPrompt = "选择线路名称";
 constexpr const char* kStopNamesPrompt = "选择站点名称";
@@ -54,12 +53,12 @@ bool CategoryPickers::FetchNames(const std::string& category_path, const toolkit
 }
 
 void CategoryPickers::ReportPieces(std::size_t pieces) {
-    c_.状态条1.SetPaneText(kProgressPane, pieces > 0 ? "数据查询完成" : "数据查询失败！");
+    c_.progress_pane.SetText(pieces > 0 ? "数据查询完成" : "数据查询失败！");
 }
 
 void CategoryPickers::PickStopCategory(toolkit::PickList& categories, toolkit::PickList& names,
                                        const char* names_prompt) {
-    c_.状态条1.SetPaneText(kProgressPane, "数据查询中...");
+    c_.progress_pane.SetText("数据查询中...");
     names.Clear();
     names.AddEntry(names_prompt);
     const int current = categories.CurrentIndex();
@@ -75,7 +74,7 @@ void CategoryPickers::PickStopCategory(toolkit::PickList& categories, toolkit::P
 }
 
 void CategoryPickers::PickLineCategory() {
-    c_.状态条1.SetPaneText(kProgressPane, "数据查询中...");
+    c_.progress_pane.SetText("数据查询中...");
     std::string body;
     if (!FetchNames("/pp" + std::to_string(c_.组合框5.CurrentIndex()), c_.组合框6, body)) return;
     const std::vector<std::string> pieces = net::SplitText(body, ",");

@@ -3,11 +3,11 @@
 #include <map>
 
 #include "catalogue/city_record.h"
+#include "toolkit/status_bar.h"
 
 namespace toolkit {
 class EditBox;
 class PickList;
-class StatusBar;
 }  // namespace toolkit
 
 namespace query {
@@ -26,7 +26,7 @@ struct PickerControls {
     toolkit::EditBox& 编辑框2;
     toolkit::EditBox& 编辑框3;
     toolkit::EditBox& 编辑框4;
-    toolkit::StatusBar& 状态条1;
+    toolkit::StatusPane progress_pane;  // of 状态条1
 };
 
 // Picking a category asks the site for its names and fills the name list beside it; picking a

@@ -39,9 +39,9 @@ private:
 }  // namespace
 
 // A pane's label: one line, cut with an ellipsis to the label's width.
-class StatusPane : public QLabel {
+class PaneLabel : public QLabel {
 public:
-    explicit StatusPane(QWidget* bar) : QLabel(bar) {
+    explicit PaneLabel(QWidget* bar) : QLabel(bar) {
         setTextFormat(Qt::PlainText);
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
@@ -70,7 +70,7 @@ StatusBar::StatusBar(QWidget* window_client) : Control(new QFrame(window_client)
 
 void StatusBar::AddPane(std::string text, int width) {
     RunOnWindowThread([&] {
-        auto* label = new StatusPane(widget());
+        auto* label = new PaneLabel(widget());
         label->SetLine(FromGbkFirstLine(text));
         label->show();
         panes_.push_back({label, std::move(text), width});

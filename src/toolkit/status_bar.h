@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/control.h"
 
 namespace toolkit {
 
-class StatusPane;
+class PaneLabel;
 
 // A bar along the bottom edge of its window, the window's width and 20 pixels high, with
 // panes of given widths from the left. A pane keeps its text as given (PaneText gives it back
@@ -26,7 +27,7 @@ public:
 
 private:
     struct Pane {
-        StatusPane* label;
+        PaneLabel* label;
         std::string text;
         int width;
     };
@@ -34,6 +35,20 @@ private:
     void LayOutPanes();
 
     std::vector<Pane> panes_;
+};
+
+// One pane of a bar, by its place in the bar's layout: what a piece that writes only that pane
+// is handed, so the layout is told in one place.
+class StatusPane {
+public:
+    StatusPane(StatusBar& bar, int pane) : bar_(&bar), pane_(pane) {}
+
+    std::string Text() const { return bar_->PaneText(pane_); }
+    void SetText(std::string text) const { bar_->SetPaneText(pane_, std::move(text)); }
+
+private:
+    StatusBar* bar_;
+    int pane_;
 };
 
 }  // namespace toolkit

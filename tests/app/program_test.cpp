@@ -57,7 +57,7 @@ TEST_F(ProgramTest, WithoutSettingsEachListHoldsItsPrompt) {
     EXPECT_EQ(w.组合框_省.Count(), 1);
     EXPECT_EQ(w.组合框_省.Text(), "Kelvane");
     EXPECT_EQ(w.组合框_市.Text(), "各省市公交");
-    EXPECT_EQ(program_->state().settings_path, dir_.gbk() + "/tmp.ini");
+    EXPECT_EQ(program_->store().settings, dir_.gbk() + "/tmp.ini");
     EXPECT_TRUE(program_->state().query_lock_ready);
 }
 

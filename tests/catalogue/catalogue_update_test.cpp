@@ -183,7 +183,8 @@ TEST_F(CatalogueUpdateTest, RefusedServerEndsTheUpdateAsFailed) {
     }
     const net::RemoteAddresses nowhere =
         net::RemoteAddressesFor("127.0.0.1:" + std::to_string(closed_port), "127.0.0.1:1");
-    catalogue::CatalogueDownload download(controls_, nowhere, dir_.gbk(), show_notice_, split_);
+    catalogue::CatalogueDownload download(controls_, nowhere, catalogue::StoreIn(dir_.gbk()),
+                                          show_notice_, split_);
     download.DownloadCatalogue();
     ASSERT_TRUE(RunEventsUntil([&] { return UpdateOver(); }));
     EXPECT_EQ(headings_.Count(), 0);

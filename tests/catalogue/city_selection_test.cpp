@@ -39,7 +39,7 @@ protected:
     catalogue::CityLists lists_;
     catalogue::CurrentCity record_;
     catalogue::CitySelection selection_{{province_, city_, start_, end_, line_, stop_},
-                                        lists_, record_, dir_.gbk()};
+                                        lists_, record_, catalogue::StoreIn(dir_.gbk())};
 };
 
 TEST_F(CitySelectionTest, NoDataDirectoryLeavesTheFixedItems) {

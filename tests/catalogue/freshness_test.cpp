@@ -44,7 +44,7 @@ protected:
     toolkit::Button update_{window_.widget()};
     toolkit::MessageBox questions_;
     catalogue::Freshness freshness_{{window_, status_, update_, questions_},
-                                    dir_.gbk(),
+                                    catalogue::StoreIn(dir_.gbk()),
                                     [this] { return now_; },
                                     first_run_update_started_,
                                     [this] { ++downloads_; }};
@@ -73,7 +73,7 @@ TEST_F(FreshnessTest, AgeOfTheData) {
         toolkit::StatusBar bar(window_.widget());  // as start-up leaves it
         bar.AddPane("完成", 200);
         bar.AddPane("完成", 200);
-        catalogue::Freshness check({window_, bar, update_, questions_}, dir_.gbk(),
+        catalogue::Freshness check({window_, bar, update_, questions_}, catalogue::StoreIn(dir_.gbk()),
                                    [this] { return now_; }, first_run_update_started_,
                                    [this] { ++downloads_; });
         asked_.clear();

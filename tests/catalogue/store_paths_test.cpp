@@ -12,9 +12,11 @@ TEST(StorePaths, ProgramDirectoryHoldsTheRunningProgram) {
 }
 
 TEST(StorePaths, EverythingLiesBesideTheProgram) {
-    EXPECT_EQ(catalogue::SettingsPath("/opt/t"), "/opt/t/tmp.ini");
-    EXPECT_EQ(catalogue::CityFilePath("/opt/t", "河北", "石家庄"), "/opt/t/data/河北/石家庄");
-    EXPECT_EQ(catalogue::CatalogueDownloadPath("/opt/t"), "/opt/t/tmp.dat");
+    const catalogue::StorePaths store = catalogue::StoreIn("/opt/t");
+    EXPECT_EQ(store.settings, "/opt/t/tmp.ini");
+    EXPECT_EQ(store.data, "/opt/t/data");
+    EXPECT_EQ(store.CityFile("河北", "石家庄"), "/opt/t/data/河北/石家庄");
+    EXPECT_EQ(store.download, "/opt/t/tmp.dat");
 }
 
 }  // namespace

@@ -128,17 +128,18 @@ protected:
     toolkit::StatusBar status_{window_.widget()};
     toolkit::PickList headings_{window_.widget()};
     toolkit::PickList names_{window_.widget()};
-    catalogue::UpdateControls controls_{window_, tabs_, status_, headings_, names_};
+    catalogue::UpdateControls controls_{window_, tabs_, {status_, 1}, headings_, names_};
     catalogue::ShowNoticeFn show_notice_ = [this](const std::string& title,
                                                   const std::string& text, int icon, int delay,
                                                   bool clear) {
         notices_.push_back({title, text, icon, delay, clear});
     };
-    catalogue::CitySplit split_{controls_, dir_.gbk(), [this] { return now_; }, show_notice_,
+    catalogue::CitySplit split_{controls_, catalogue::StoreIn(dir_.gbk()), [this] { return now_; }, show_notice_,
                                 catalogue::SplitSteps{[this] { download_.CollectProvinceCities(); },
                                                       [this] { ++rebuilds_; },
                                                       [this] { ++freshness_checks_; }}};
-    catalogue::CatalogueDownload download_{controls_, addresses_, dir_.gbk(), show_notice_, split_};
+    catalogue::CatalogueDownload download_{controls_, addresses_, catalogue::StoreIn(dir_.gbk()),
+                                           show_notice_, split_};
 
 private:
     static testsupport::Reply Body(const std::string& body) {
