@@ -163,12 +163,12 @@ TEST_F(SiteUpdateTest, ScriptCutShortFailsTheUpdateAndKeepsTheFiles) {
     for (const site::FaultMode mode : {site::FaultMode::kReset, site::FaultMode::kNul}) {
         SCOPED_TRACE(site::FaultModeName(mode));
         dir_.Write("program/tmp.ini", "[Config]\r\nUpdate=2011年3月7日\r\n");
-        dir_.Write(testsupport::Utf8("program/data/北京市/北京"), good);
+        dir_.Write(testsupport::Utf8FromGbk("program/data/北京市/北京"), good);
         StartSite({site::FaultRule{mode, "/js/city1.js"}});
         app::Program& program = StartProgram(false);
         program.main_window().更新.Click();
         ASSERT_TRUE(WaitForTheUpdate());
-        EXPECT_EQ(dir_.Read(testsupport::Utf8("program/data/北京市/北京")), good);
+        EXPECT_EQ(dir_.Read(testsupport::Utf8FromGbk("program/data/北京市/北京")), good);
         EXPECT_EQ(CityFiles(), 1);
         EXPECT_EQ(program.main_window().状态条1.PaneText(1), "更新失败...");
         EXPECT_TRUE(program.main_window().高级选择夹1.Enabled());
@@ -188,7 +188,7 @@ TEST_F(SiteUpdateTest, LinkedProvinceDirectoryIsNotFollowed) {
     std::filesystem::create_directories(dir_.path() / "program/data");
     std::filesystem::create_directories(dir_.path() / "elsewhere");
     std::filesystem::create_directory_symlink(dir_.path() / "elsewhere",
-                                              dir_.path() / "program/data" / testsupport::Utf8("北京市"));
+                                              dir_.path() / "program/data" / testsupport::Utf8FromGbk("北京市"));
     app::Program& program = StartProgram(true);
     ASSERT_TRUE(WaitForTheUpdate());
     EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "elsewhere"));

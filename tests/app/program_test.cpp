@@ -12,7 +12,7 @@
 namespace {
 
 using testsupport::TempDir;
-using testsupport::Utf8;
+using testsupport::Utf8FromGbk;
 
 const std::string kBeijingLine =
     "{cid=11,city=\"beijing\",cnct=\"北京\",domain=\".bus.localhost:18080\","
@@ -89,7 +89,7 @@ TEST_F(ProgramTest, FirstRunAnsweredNoAsksTheFreshnessQuestionAtOnce) {
 }
 
 TEST_F(ProgramTest, SavedCityIsRestoredWithItsCategories) {
-    dir_.Write(Utf8("data/北京/北京"), kBeijingLine);
+    dir_.Write(Utf8FromGbk("data/北京/北京"), kBeijingLine);
     dir_.Write("tmp.ini", "[Config]\r\n省=北京\r\n市=北京\r\n");  // contents are GBK
     app::Program& program = Start();
     app::MainWindow& w = program.main_window();

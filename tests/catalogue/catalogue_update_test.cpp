@@ -15,7 +15,7 @@ using catalogue_test::CityLine;
 using catalogue_test::Notice;
 using catalogue_test::Province;
 using testsupport::RunEventsUntil;
-using testsupport::Utf8;
+using testsupport::Utf8FromGbk;
 
 class CatalogueUpdateTest : public catalogue_test::UpdateFixture {
 protected:
@@ -89,7 +89,7 @@ TEST_F(CatalogueUpdateTest, ProvincesTakeTheirOwnBlocksAndTheUpdateEnds) {
 
     // "A" is not found in the line of "AB"; of two lines with its key the first wins.
     EXPECT_EQ(dir_.Read("data/P0/A"), CityLine("A", "first"));
-    EXPECT_EQ(dir_.Read(Utf8("data/P0/乗")), CityLine("乗", "jo"));
+    EXPECT_EQ(dir_.Read(Utf8FromGbk("data/P0/乗")), CityLine("乗", "jo"));
     EXPECT_EQ(dir_.Read("data/P1/AB"), CityLine("AB", "ab"));  // from the third block
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "data/P2"));  // no city found
     EXPECT_EQ(dir_.Read("data/P0/Unlisted"), "kept");
@@ -132,7 +132,7 @@ TEST_F(CatalogueUpdateTest, NamesLeadingOutOfTheDataDirectoryAreSkipped) {
     }
     Serve({CataloguePage(provinces)}, {script});
     RunUpdate();
-    EXPECT_EQ(FilesOnDisk(), (std::set<std::string>{Utf8("data/乗省/乗"), "data/P/ok",
+    EXPECT_EQ(FilesOnDisk(), (std::set<std::string>{Utf8FromGbk("data/乗省/乗"), "data/P/ok",
                                                      "data/Q/ok2", "tmp.ini"}));
     EXPECT_EQ(status_.PaneText(1), "更新完成...");
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -51,18 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CityRecordLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("city_record_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& bytes) {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        dir_.Write(name, bytes);
+        return dir_.GbkPath(name);
     }
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(CityRecordLoad, ReplacesAllSixFields) {
@@ -75,7 +68,7 @@ TEST_F(CityRecordLoad, ReplacesAllSixFields) {
 TEST_F(CityRecordLoad, MissingOrEmptyFileEmptiesTheRecord) {
     catalogue::CurrentCity current;
     current.Replace(kFullRecord);
-    catalogue::LoadCityRecord((dir_ / "absent").string(), current);
+    catalogue::LoadCityRecord(dir_.GbkPath("absent"), current);
     EXPECT_EQ(current.Snapshot(), CityRecord{});
 
     current.Replace(kFullRecord);

@@ -13,7 +13,7 @@
 namespace {
 
 using testsupport::TempDir;
-using testsupport::Utf8;
+using testsupport::Utf8FromGbk;
 
 std::string CityLine(const std::string& ty_stat, const std::string& ty_line) {
     return "cid=1,city=\"c\",cnct=\"n\",domain=\".d\",ty_stat=\"" + ty_stat + "\",ty_line=\"" +
@@ -51,9 +51,9 @@ TEST_F(CitySelectionTest, NoDataDirectoryLeavesTheFixedItems) {
 }
 
 TEST_F(CitySelectionTest, ProvincesCitiesAndASecondRebuild) {
-    dir_.Write(Utf8("data/河北/石家庄"), CityLine("a", "b"));
-    dir_.Write(Utf8("data/河北/保定"), CityLine("a", "b"));
-    std::filesystem::create_directories(dir_.path() / Utf8("data/西藏"));  // no city files
+    dir_.Write(Utf8FromGbk("data/河北/石家庄"), CityLine("a", "b"));
+    dir_.Write(Utf8FromGbk("data/河北/保定"), CityLine("a", "b"));
+    std::filesystem::create_directories(dir_.path() / Utf8FromGbk("data/西藏"));  // no city files
     selection_.RebuildCityLists();
     selection_.RebuildCityLists();
     ASSERT_EQ(lists_.province_names.size(), 2u);  // once each, not twice
@@ -90,7 +90,7 @@ TEST_F(CitySelectionTest, CategoryValuesCountEmptyPlaces) {
         {"", {}},
     };
     for (const Case& c : cases) {
-        dir_.Write(Utf8("data/P/C"), CityLine(c.ty_stat, " L1 ,,L2"));
+        dir_.Write(Utf8FromGbk("data/P/C"), CityLine(c.ty_stat, " L1 ,,L2"));
         dir_.Write("tmp.ini", "[Config]\r\n省=P\r\n市=C\r\n");  // contents are GBK
         selection_.RebuildCityLists();
         for (toolkit::PickList* list : {&start_, &end_, &stop_}) {
@@ -106,7 +106,7 @@ TEST_F(CitySelectionTest, CategoryValuesCountEmptyPlaces) {
 }
 
 TEST_F(CitySelectionTest, SavingTheFixedItemIsNotFoundAgain) {
-    dir_.Write(Utf8("data/P/C"), CityLine("a", "b"));
+    dir_.Write(Utf8FromGbk("data/P/C"), CityLine("a", "b"));
     selection_.RebuildCityLists();
     selection_.SaveCityChoice();
     EXPECT_EQ(SavedKey("省"), "Kelvane");
@@ -117,7 +117,7 @@ TEST_F(CitySelectionTest, SavingTheFixedItemIsNotFoundAgain) {
 }
 
 TEST_F(CitySelectionTest, PickedCityIsLoadedAndSaved) {
-    dir_.Write(Utf8("data/P/C"), CityLine("a", "b"));
+    dir_.Write(Utf8FromGbk("data/P/C"), CityLine("a", "b"));
     selection_.RebuildCityLists();
     province_.ChooseEntry(1);
     selection_.ShowProvinceCities();
@@ -136,7 +136,7 @@ TEST_F(CitySelectionTest, SavedChoiceWithBlanksOrQuotesIsFoundAgain) {
     for (const auto& [province, city] :
          {Choice{"P", " lead"}, Choice{"Q", "C "}, Choice{"R", "'D'"}, Choice{"S", "\"E\""}}) {
         SCOPED_TRACE(province + "|" + city);
-        dir_.Write(Utf8("data/" + province + "/" + city), CityLine("a", "b"));
+        dir_.Write(Utf8FromGbk("data/" + province + "/" + city), CityLine("a", "b"));
         selection_.RebuildCityLists();
         province_.SetCurrentIndex(static_cast<int>(Entries(province_).size()) - 1);
         ASSERT_EQ(province_.Text(), province);
@@ -153,7 +153,7 @@ TEST_F(CitySelectionTest, SavedChoiceWithBlanksOrQuotesIsFoundAgain) {
 
 // A settings file the user made read-only is left as it is.
 TEST_F(CitySelectionTest, ReadOnlySettingsFileIsNotRewritten) {
-    dir_.Write(Utf8("data/P/C"), CityLine("a", "b"));
+    dir_.Write(Utf8FromGbk("data/P/C"), CityLine("a", "b"));
     dir_.Write("tmp.ini", "[Config]\r\n省=Kelvane\r\n");
     std::filesystem::permissions(dir_.path() / "tmp.ini", std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::replace);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-using platform_test::Utf8;
+using testsupport::BytesOfU8;
 namespace fs = std::filesystem;
 
 // Each test runs with an environment of its own, and the real one comes back afterwards.
@@ -48,7 +48,7 @@ TEST_F(Environment, FindsTempWhateverItsLetterCase) {
         {{"TEMP=//x//"}, "//x"},
         {{"TEMP=/"}, "/"},
         {{"TEMP=relative"}, "relative"},
-        {{Utf8(u8"TEMP=/tmp/北京")}, "/tmp/北京"},  // UTF-8 from the system, GBK to us
+        {{BytesOfU8(u8"TEMP=/tmp/北京")}, "/tmp/北京"},  // UTF-8 from the system, GBK to us
         {{"TEMP=/tmp/\xC3"}, "/tmp/?"},
     };
     for (const auto& c : cases) EXPECT_EQ(TempWith(c.entries), c.expected) << c.entries.back();
@@ -57,9 +57,9 @@ TEST_F(Environment, FindsTempWhateverItsLetterCase) {
 // Without "temp" the page file goes where only this user can write: nobody can plant a file
 // or a link there for us to show or to write through.
 TEST_F(Environment, WithoutTempUsesADirectoryPrivateToTheUser) {
-    platform_test::ScratchDir scratch;
+    testsupport::TempDir scratch;
     ASSERT_TRUE(scratch.created());
-    const std::string tmp = scratch.system_path().string();
+    const std::string tmp = scratch.path().string();
     const std::string uid = std::to_string(::geteuid());
     const std::string runtime = tmp + "/run";
     fs::create_directory(runtime);
@@ -88,9 +88,9 @@ TEST_F(Environment, WithoutTempUsesADirectoryPrivateToTheUser) {
 
 // A name taken first by a link or by another user is never used, nor written through.
 TEST_F(Environment, PlantedPrivateDirectoryIsNotUsed) {
-    platform_test::ScratchDir scratch;
+    testsupport::TempDir scratch;
     ASSERT_TRUE(scratch.created());
-    const std::string tmp = scratch.system_path().string();
+    const std::string tmp = scratch.path().string();
     const std::string own = tmp + "/tarnbay-" + std::to_string(::geteuid());
     fs::create_directory(tmp + "/theirs");
     fs::create_directory_symlink(tmp + "/theirs", own);

@@ -11,21 +11,21 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::EntryKind;
-using platform_test::Utf8;
+using testsupport::BytesOfU8;
 
 class Files : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.created()); }
 
-    std::string Path(const std::string& name) const { return dir_.Path(name); }
+    std::string Path(const std::string& name) const { return dir_.GbkPath(name); }
     fs::path SystemPath(const std::string& utf8_name) const {
-        return dir_.system_path() / utf8_name;
+        return dir_.path() / utf8_name;
     }
 
     static std::string Content(const fs::path& path) {
@@ -38,14 +38,14 @@ class Files : public ::testing::Test {
     // Names in the directory, so a test sees any temporary left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_.system_path())) {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    platform_test::ScratchDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(Files, WholeFileRoundTripReplacesAndLeavesNoTemporary) {
@@ -93,10 +93,10 @@ TEST_F(Files, WritesInASubdirectoryNeverThroughALink) {
     EXPECT_TRUE(fs::is_empty(SystemPath("elsewhere")));
 
     Plant(SystemPath("victim"), "secret");
-    fs::create_symlink(SystemPath("victim"), SystemPath("data") / Utf8(u8"北京市") / "planted");
+    fs::create_symlink(SystemPath("victim"), SystemPath("data") / BytesOfU8(u8"北京市") / "planted");
     ASSERT_TRUE(platform::WriteFileInSubdirectory(data, "北京市", "planted", "line"));
     EXPECT_EQ(Content(SystemPath("victim")), "secret");
-    EXPECT_FALSE(fs::is_symlink(SystemPath("data") / Utf8(u8"北京市") / "planted"));
+    EXPECT_FALSE(fs::is_symlink(SystemPath("data") / BytesOfU8(u8"北京市") / "planted"));
 
     for (const auto& [directory, name] : {std::pair{"..", "x"}, std::pair{"a/b", "x"},
                                           std::pair{"p", ".."}, std::pair{"p", ""},
@@ -208,12 +208,12 @@ TEST_F(Files, GbkNamesAreUtf8OnDiskAndGbkInListings) {
     ASSERT_TRUE(platform::CreateDirectory(Path("广东省")));
     ASSERT_TRUE(platform::WriteWholeFile(Path("广东省/广州"), "line"));
     ASSERT_TRUE(platform::WriteWholeFile(Path("北京"), "x"));
-    EXPECT_TRUE(fs::is_directory(SystemPath(Utf8(u8"广东省"))));
-    EXPECT_EQ(Content(SystemPath(Utf8(u8"广东省/广州"))), "line");
-    EXPECT_EQ(Content(SystemPath(Utf8(u8"北京"))), "x");
+    EXPECT_TRUE(fs::is_directory(SystemPath(BytesOfU8(u8"广东省"))));
+    EXPECT_EQ(Content(SystemPath(BytesOfU8(u8"广东省/广州"))), "line");
+    EXPECT_EQ(Content(SystemPath(BytesOfU8(u8"北京"))), "x");
     fs::create_symlink(SystemPath("nowhere"), SystemPath("dangling"));
 
-    auto entries = platform::ListDirectory(dir_.Path(""));
+    auto entries = platform::ListDirectory(dir_.GbkPath(""));
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
     ASSERT_EQ(entries.size(), 3u);

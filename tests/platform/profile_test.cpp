@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class Profile : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.created()); }
 
-    std::string ini() const { return dir_.Path("tmp.ini"); }
+    std::string ini() const { return dir_.GbkPath("tmp.ini"); }
     void Plant(const std::string& bytes) { ASSERT_TRUE(platform::WriteWholeFile(ini(), bytes)); }
     std::optional<std::string> OnDisk() const { return platform::ReadWholeFile(ini()); }
     std::string Read(const std::string& section, const std::string& key,
@@ -27,7 +27,7 @@ class Profile : public ::testing::Test {
         return GetPrivateProfileString(section, key, "DEF", ini(), limit);
     }
 
-    platform_test::ScratchDir dir_;
+    testsupport::TempDir dir_;
 };
 
 struct ReadCase {
@@ -84,7 +84,7 @@ TEST_F(Profile, MissingFileGivesTheDefault) {
     EXPECT_EQ(Read("Config", "Update"), "DEF");
     // Trailing blanks of a default go, as the original routine does.
     EXPECT_EQ(GetPrivateProfileString("Config", "省", "广东 \t", ini()), "广东");
-    EXPECT_EQ(GetPrivateProfileString("Config", "省", "", dir_.Path("")), "");  // a directory
+    EXPECT_EQ(GetPrivateProfileString("Config", "省", "", dir_.GbkPath("")), "");  // a directory
     EXPECT_FALSE(platform::PathExists(ini()));  // reading creates nothing
 }
 
@@ -240,7 +240,7 @@ TEST_F(Profile, WriteRefusesWhatWouldCorruptTheFile) {
 }
 
 TEST_F(Profile, WriteFailureIsReportedAndChangesNothing) {
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", dir_.Path("missing/tmp.ini")));
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", dir_.GbkPath("missing/tmp.ini")));
     ASSERT_TRUE(platform::CreateDirectory(ini()));  // a directory where the file should be
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", ini()));
     EXPECT_TRUE(platform::IsDirectory(ini()));

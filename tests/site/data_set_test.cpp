@@ -7,15 +7,15 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 
 #include "network_generator.h"
 #include "site_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // The data files are UTF-8, while narrow literals here are GBK.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testsupport::BytesOfU8;
 
 TEST(DataSet, HoldsTheMainlandsDivisionsWithUniqueLabelsAndCids) {
     const auto& data = site_test::RepositoryData();
@@ -61,8 +61,8 @@ TEST(DataSet, GeneratedNetworksDependOnlyOnTheSeed) {
 
 TEST(DataSet, BrokenFilesAreRefusedWithTheirPlace) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tarnbay_site_data_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir temp;
+    const fs::path& dir = temp.path();
     for (const char* file : {"geography.txt", "vocabulary.txt", "beijing.txt", "news.txt"})
         fs::copy_file(fs::path(site::DefaultDataDirectory()) / file, dir / file, fs::copy_options::overwrite_existing);
     struct Case {
@@ -71,12 +71,12 @@ TEST(DataSet, BrokenFilesAreRefusedWithTheirPlace) {
         const char* says;
     };
     const Case cases[] = {
-        {"geography.txt", Utf8(u8"* 11 北京市\n北京 beijing\n天津 beijing\n"), "host label used twice"},
-        {"geography.txt", Utf8(u8"北京 beijing\n"), "geography.txt:1"},
-        {"geography.txt", Utf8(u8"* 11 北京市\n北京 Bei/jing\n"), "geography.txt:2"},
+        {"geography.txt", BytesOfU8(u8"* 11 北京市\n北京 beijing\n天津 beijing\n"), "host label used twice"},
+        {"geography.txt", BytesOfU8(u8"北京 beijing\n"), "geography.txt:1"},
+        {"geography.txt", BytesOfU8(u8"* 11 北京市\n北京 Bei/jing\n"), "geography.txt:2"},
         {"geography.txt", "* 11 x\n\xFF\xFE\n", "not UTF-8"},
-        {"beijing.txt", Utf8(u8"stops 东城区 = 甲\nline-categories = 市区线路\nline 1路 无此类 = 甲,乙\n"), "bad line 1路"},
-        {"news.txt", Utf8(u8"<b>标题</b> = 正文\n"), "news.txt:1"},
+        {"beijing.txt", BytesOfU8(u8"stops 东城区 = 甲\nline-categories = 市区线路\nline 1路 无此类 = 甲,乙\n"), "bad line 1路"},
+        {"news.txt", BytesOfU8(u8"<b>标题</b> = 正文\n"), "news.txt:1"},
     };
     for (const auto& c : cases) {
         std::string keep;
@@ -92,7 +92,6 @@ TEST(DataSet, BrokenFilesAreRefusedWithTheirPlace) {
     }
     std::string error;
     EXPECT_NE(site::LoadDataSet(dir.string(), error), nullptr) << error;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,38 @@
 #include "support/temp_dir.h"
 
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
 #include "platform/gbk_names.h"
 
 namespace testsupport {
 
-std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnbay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (created()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::gbk() const { return platform::Utf8ToGbk(path_.string()); }
+
+void TempDir::Write(const std::filesystem::path& relative, const std::string& bytes) const {
+    const auto target = path_ / relative;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << bytes;
+}
+
+std::string TempDir::Read(const std::filesystem::path& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf8FromGbk(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
 }  // namespace testsupport
