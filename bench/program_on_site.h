@@ -51,7 +51,7 @@ inline app::ProgramSetup SetupOnSite(const char* bench_name, int port,
     std::filesystem::create_directories(directory);
     const std::string host_port = std::to_string(port);
     app::ProgramSetup setup;
-    setup.program_directory = directory.string();
+    setup.store_directory = directory.string();
     setup.result_page_path = (directory / "tmp.html").string();
     setup.addresses =
         net::RemoteAddressesFor("bus.localhost:" + host_port, "ostrel.localhost:" + host_port);

@@ -19,7 +19,7 @@ constexpr int kProgressPane = 1;
 Program::Program(toolkit::Application& application, ProgramSetup setup)
     : application_(application),
       setup_(std::move(setup)),
-      store_(catalogue::StoreIn(setup_.program_directory)) {}
+      store_(catalogue::StoreIn(setup_.store_directory)) {}
 
 Program::~Program() {
     application_.SetEndRoutine(nullptr);  // the routine would reach into this object

@@ -32,7 +32,7 @@ namespace app {
 // Where the program finds its files, its sites and the time. The real program takes the
 // defaults; tests hand in their own directory, addresses and clock.
 struct ProgramSetup {
-    std::string program_directory = catalogue::ProgramDirectory();
+    std::string store_directory = catalogue::StoreDirectory(catalogue::ProgramDirectory());
     std::string result_page_path = query::ResultPagePath();
     net::RemoteAddresses addresses = net::BuiltInRemoteAddresses();
     catalogue::Clock clock = catalogue::CurrentLocalTime;

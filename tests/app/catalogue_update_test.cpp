@@ -48,7 +48,7 @@ protected:
 
     app::Program& StartProgram(bool answer) {
         app::ProgramSetup setup;
-        setup.program_directory = ProgramDirectory();
+        setup.store_directory = ProgramDirectory();
         setup.result_page_path = dir_.gbk() + "/tmp.html";
         const std::string port = std::to_string(server_->port());
         setup.addresses =

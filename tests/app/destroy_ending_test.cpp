@@ -15,7 +15,7 @@ namespace {
 TEST(DestroyEnding, DestroyingTheMainWindowRemovesTheIconAndEndsWithZero) {
     testsupport::TempDir dir;
     app::ProgramSetup setup;
-    setup.program_directory = dir.gbk();
+    setup.store_directory = dir.gbk();
     testsupport::MakerSite maker_site;
     setup.addresses = maker_site.Addresses();
     setup.answer_questions = [](const std::string&, const std::string&) { return false; };

@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 class EndingDuringFetch : public ::testing::Test {
 protected:
     EndingDuringFetch() {
-        setup_.program_directory = dir_.gbk();
+        setup_.store_directory = dir_.gbk();
         setup_.result_page_path = dir_.gbk() + "/tmp.html";
         setup_.addresses = maker_site_.Addresses();
         setup_.answer_questions = [](const std::string&, const std::string&) { return false; };

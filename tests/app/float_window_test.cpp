@@ -24,7 +24,7 @@ class FloatWindowTest : public ::testing::Test {
 protected:
     FloatWindowTest() {
         app::ProgramSetup setup;
-        setup.program_directory = dir_.gbk();
+        setup.store_directory = dir_.gbk();
         setup.addresses = maker_site_.Addresses();
         setup.answer_questions = [](const std::string&, const std::string&) { return false; };
         program_ = std::make_unique<app::Program>(testsupport::App(), setup);

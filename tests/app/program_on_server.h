@@ -17,7 +17,7 @@ class ProgramOnServer : public ::testing::Test {
 protected:
     ProgramOnServer() {
         app::ProgramSetup setup;
-        setup.program_directory = dir_.gbk();
+        setup.store_directory = dir_.gbk();
         setup.result_page_path = dir_.gbk() + "/tmp.html";
         setup.addresses = maker_site_.Addresses();
         setup.answer_questions = [](const std::string&, const std::string&) { return false; };

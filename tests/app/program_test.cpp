@@ -22,7 +22,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     app::Program& Start() {
         app::ProgramSetup setup;
-        setup.program_directory = dir_.gbk();
+        setup.store_directory = dir_.gbk();
         setup.addresses = maker_site_.Addresses();
         setup.clock = [] { return catalogue::DateTime{2011, 3, 10, 12, 0, 0}; };
         setup.answer_questions = [this](const std::string& title, const std::string& text) {

@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(server_->Start(error)) << error;
 
         app::ProgramSetup setup;
-        setup.program_directory = dir_.gbk();
+        setup.store_directory = dir_.gbk();
         setup.result_page_path = dir_.gbk() + "/tmp.html";
         const std::string port = std::to_string(server_->port());
         setup.addresses =

@@ -20,7 +20,7 @@ TEST(UpdateAccepted, OpensTheDownloadPageAndEndsBeforeAnythingElseStarts) {
     testsupport::MakerSite site;
     site.SetConfigPage("A:visitim { time: 30 }\r\nA:visited { color: 2.0 }\r\n");
     app::ProgramSetup setup;
-    setup.program_directory = dir.gbk();
+    setup.store_directory = dir.gbk();
     setup.addresses = site.Addresses();
     app::Program program(testsupport::App(), setup);
     program.message_box().answerer = [](const std::string&, const std::string&) { return true; };
