@@ -4,10 +4,16 @@
 #include "desktop/news_strip.h"
 #include "net/remote_sites.h"
 #include "net/text_helpers.h"
+#include "query/input_hints.h"
 #include "toolkit/colours.h"
 
 namespace app {
 namespace {
+
+using query::kEndStopHint;
+using query::kLineHint;
+using query::kStartStopHint;
+using query::kStopHint;
 
 constexpr int kWidth = 401;
 constexpr int kHeight = 422;

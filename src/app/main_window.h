@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "query/input_hints.h"
 #include "toolkit/button.h"
 #include "toolkit/canvas.h"
 #include "toolkit/edit_box.h"
@@ -17,11 +16,6 @@
 class QWidget;
 
 namespace app {
-
-using query::kEndStopHint;
-using query::kLineHint;
-using query::kStartStopHint;
-using query::kStopHint;
 
 // The program's working window: its layout and the handlers of its menu commands and
 // events. Behaviour of the controls lives in the pieces that are bound to them; the command
