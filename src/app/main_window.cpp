@@ -4,10 +4,16 @@
 #include "desktop/news_strip.h"
 #include "net/remote_sites.h"
 #include "net/text_helpers.h"
+#include "query/input_hints.h"
 #include "toolkit/colours.h"
 
 namespace app {
 namespace {
+
+using query::kEndStopHint;
+using query::kLineHint;
+using query::kStartStopHint;
+using query::kStopHint;
 
 constexpr int kWidth = 401;
 constexpr int kHeight = 422;
@@ -171,19 +177,6 @@ MainWindow::MainWindow(std::function<void()> end_program)
     关于.SetEnabled(false);
     关于.SetTextColour(kAboutGrey);  // disabled, and still readable
 
-    菜单.AddItem("显示主窗口(&S)", [this] { ShowMainWindow(); });
-    菜单.AddItem("隐藏主窗口(&S)", [this] { HideMainWindow(); });
-    菜单.AddItem("站点换乘查询", [this] { OpenTabPage(kTransferPage); });
-    菜单.AddItem("公交线路查询", [this] { OpenTabPage(kLinePage); });
-    菜单.AddItem("公交站点查询", [this] { OpenTabPage(kStationPage); });
-    菜单.AddItem("显示悬浮窗", [this] { ShowFloatWindow(); });
-    菜单.AddItem("隐藏悬浮窗", [this] { HideFloatWindow(); });
-    菜单.AddItem("关于(&A)", [this] { OpenTabPage(kAboutPage); });
-    菜单.AddItem("退出(&E)", [this] {
-        if (end_program_) end_program_();
-    });
-    菜单.SetItemVisible(kShowFloatWindowItem, false);
-
     window.on_close_request = [this] { return HideOnClose(); };
     window.on_moved = [this] { HideWhenMinimised(); };
     window.on_focus = [this] { DropTopmostOnFocus(); };
@@ -196,26 +189,12 @@ void MainWindow::Load(std::function<void()> prepare) {
     window.Load();
 }
 
-void MainWindow::SetMainWindowPair(bool show_item_visible, bool hide_item_visible) {
-    菜单.SetItemVisible(kShowMainWindowItem, show_item_visible);
-    菜单.SetItemVisible(kHideMainWindowItem, hide_item_visible);
-    if (float_window_) float_window_->CopyMainWindowPair(show_item_visible, hide_item_visible);
-}
-
-void MainWindow::SetFloatWindowPair(bool show_item_visible, bool hide_item_visible) {
-    菜单.SetItemVisible(kShowFloatWindowItem, show_item_visible);
-    菜单.SetItemVisible(kHideFloatWindowItem, hide_item_visible);
-    if (float_window_) float_window_->CopyFloatWindowPair(show_item_visible, hide_item_visible);
-}
-
 void MainWindow::ShowMainWindow() {
-    SetMainWindowPair(false, true);
     window.SetVisible(true);
     window.SetState(toolkit::WindowState::Centred);
 }
 
 void MainWindow::HideMainWindow() {
-    SetMainWindowPair(true, false);
     window.SetState(toolkit::WindowState::Minimised);
     window.SetVisible(false);
 }
@@ -224,16 +203,6 @@ void MainWindow::OpenTabPage(int page) {
     ShowMainWindow();
     window.Focus();
     高级选择夹1.SetCurrentPage(page);
-}
-
-void MainWindow::ShowFloatWindow() {
-    SetFloatWindowPair(false, true);
-    if (float_window_) float_window_->SetFloatWindowVisible(true);
-}
-
-void MainWindow::HideFloatWindow() {
-    SetFloatWindowPair(true, false);
-    if (float_window_) float_window_->SetFloatWindowVisible(false);
 }
 
 bool MainWindow::HideOnClose() {

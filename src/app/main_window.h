@@ -3,15 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "desktop/float_window_link.h"
-#include "desktop/menu_items.h"
-#include "query/input_hints.h"
 #include "toolkit/button.h"
 #include "toolkit/canvas.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/label.h"
 #include "toolkit/pick_list.h"
-#include "toolkit/popup_menu.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/tab_control.h"
 #include "toolkit/timer.h"
@@ -21,46 +17,21 @@ class QWidget;
 
 namespace app {
 
-using desktop::FloatWindowLink;
-using desktop::MenuItem;
-using desktop::kShowMainWindowItem;
-using desktop::kHideMainWindowItem;
-using desktop::kTransferPageItem;
-using desktop::kLinePageItem;
-using desktop::kStationPageItem;
-using desktop::kShowFloatWindowItem;
-using desktop::kHideFloatWindowItem;
-using desktop::kAboutItem;
-using desktop::kExitItem;
-using desktop::TabPage;
-using desktop::kTransferPage;
-using desktop::kLinePage;
-using desktop::kStationPage;
-using desktop::kAboutPage;
-
-using query::kEndStopHint;
-using query::kLineHint;
-using query::kStartStopHint;
-using query::kStopHint;
-
-// The program's working window: its layout, its command menu and the handlers of both.
-// Behaviour of the controls lives in the pieces that are bound to them.
+// The program's working window: its layout and the handlers of its menu commands and
+// events. Behaviour of the controls lives in the pieces that are bound to them; the command
+// menu itself is desktop::CommandMenu, which calls the menu handlers.
 class MainWindow {
 public:
-    // `end_program` ends the program with exit code 0 (menu item 9, the window's end).
+    // `end_program` ends the program with exit code 0 (the window's end).
     explicit MainWindow(std::function<void()> end_program);
 
     // Created event; set before Load, it runs while the window is being created.
     void Load(std::function<void()> prepare);
 
-    void SetFloatWindow(FloatWindowLink* float_window) { float_window_ = float_window; }
-
-    // Menu handlers.
+    // Menu handlers: what the commands do to this window.
     void ShowMainWindow();
     void HideMainWindow();
-    void OpenTabPage(int page);
-    void ShowFloatWindow();
-    void HideFloatWindow();
+    void OpenTabPage(int page);  // a desktop::TabPage
 
     // Window event handlers.
     bool HideOnClose();
@@ -123,14 +94,8 @@ public:
     // Page 3: about.
     toolkit::EditBox 关于;
 
-    toolkit::PopupMenu 菜单;
-
 private:
-    void SetMainWindowPair(bool show_item_visible, bool hide_item_visible);
-    void SetFloatWindowPair(bool show_item_visible, bool hide_item_visible);
-
     std::function<void()> end_program_;
-    FloatWindowLink* float_window_ = nullptr;
 };
 
 // The about page's text: 19 lines joined by "\r\n".

@@ -51,21 +51,22 @@ void Program::ReleaseSharedState() { state_->Release(); }
 
 void Program::EndProgram() { application_.End(0); }
 
+// The tray icon and the floating window pop up the command menu; its commands reach the
+// windows through the windows' own handlers.
 void Program::CreateDesktopPresence() {
     MainWindow& w = *main_window_;
-    tray_icon_ = std::make_unique<desktop::TrayIcon>(state_->tray, w.window, w.菜单,
-                                                     [this] { EndProgram(); });
-    notices_ = std::make_unique<desktop::Notices>(state_->tray);
-    float_window_ = std::make_unique<desktop::FloatWindow>(
-        w.window, desktop::MainWindowActions{
+    command_menu_ = std::make_unique<desktop::CommandMenu>(
+        w.window, desktop::CommandTargets{
                       [&w] { w.ShowMainWindow(); },
                       [&w] { w.HideMainWindow(); },
                       [&w](int page) { w.OpenTabPage(page); },
-                      [&w] { w.ShowFloatWindow(); },
-                      [&w] { w.HideFloatWindow(); },
+                      [this](bool visible) { float_window_->window.SetVisible(visible); },
                       [this] { EndProgram(); },
                   });
-    w.SetFloatWindow(float_window_.get());
+    tray_icon_ = std::make_unique<desktop::TrayIcon>(state_->tray, w.window, *command_menu_,
+                                                     [this] { EndProgram(); });
+    notices_ = std::make_unique<desktop::Notices>(state_->tray);
+    float_window_ = std::make_unique<desktop::FloatWindow>(w.window, *command_menu_);
 }
 
 void Program::BindCitySelection() {

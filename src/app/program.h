@@ -11,6 +11,7 @@
 #include "catalogue/freshness.h"
 #include "catalogue/date_time.h"
 #include "catalogue/store_paths.h"
+#include "desktop/command_menu.h"
 #include "desktop/float_window.h"
 #include "desktop/notices.h"
 #include "desktop/tray_icon.h"
@@ -60,6 +61,7 @@ public:
     query::ResultWindow& result_window() { return *result_window_; }
     query::QueryLauncher& query_launcher() { return *query_launcher_; }
     query::ResultPage& result_page() { return *result_page_; }
+    desktop::CommandMenu& command_menu() { return *command_menu_; }
     desktop::TrayIcon& tray_icon() { return *tray_icon_; }
     desktop::Notices& notices() { return *notices_; }
     desktop::FloatWindow& float_window() { return *float_window_; }
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<query::ResultWindow> result_window_;
     std::unique_ptr<query::QueryLauncher> query_launcher_;
     std::unique_ptr<query::CategoryPickers> pickers_;
+    // Before the tray icon and the floating window, which call into it.
+    std::unique_ptr<desktop::CommandMenu> command_menu_;
     std::unique_ptr<desktop::TrayIcon> tray_icon_;
     std::unique_ptr<desktop::Notices> notices_;
     std::unique_ptr<desktop::FloatWindow> float_window_;

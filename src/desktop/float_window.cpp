@@ -1,8 +1,6 @@
 #include "desktop/float_window.h"
 
-#include <utility>
-
-#include "desktop/menu_items.h"
+#include "desktop/command_menu.h"
 
 namespace desktop {
 namespace {
@@ -29,11 +27,11 @@ toolkit::WindowStyle FloatWindowStyle() {
 
 }  // namespace
 
-FloatWindow::FloatWindow(toolkit::Window& main_window, MainWindowActions actions)
+FloatWindow::FloatWindow(toolkit::Window& main_window, CommandMenu& commands)
     : window(FloatWindowStyle()),
       图片框2(window.widget()),
       main_window_(main_window),
-      actions_(std::move(actions)) {
+      commands_(commands) {
     window.SetGeometry(50, 50, kSide, kSide);
     window.SetState(toolkit::WindowState::Centred);  // SetUpFloatWindow places it at once
     window.SetDragAnywhere(true);
@@ -59,20 +57,6 @@ FloatWindow::FloatWindow(toolkit::Window& main_window, MainWindowActions actions
 
     时钟1.on_tick = [this] { DockFloatWindow(); };
     时钟1.SetPeriod(kDockPeriodMilliseconds);
-
-    菜单.AddItem("显示主窗口(&S)", [this] { ShowMainWindow(); });
-    菜单.AddItem("隐藏主窗口(&H)", [this] { HideMainWindow(); });
-    菜单.AddItem("站点换乘查询", [this] { OpenTabPage(kTransferPage); });
-    菜单.AddItem("公交线路查询", [this] { OpenTabPage(kLinePage); });
-    菜单.AddItem("公交站点查询", [this] { OpenTabPage(kStationPage); });
-    菜单.AddItem("显示悬浮窗", [this] { ShowFloatWindow(); });
-    菜单.AddItem("隐藏悬浮窗", [this] { HideFloatWindow(); });
-    菜单.AddItem("关于(&A)", [this] { OpenTabPage(kAboutPage); });
-    菜单.AddItem("退出(&E)", [this] {
-        if (actions_.end_program) actions_.end_program();
-    });
-    菜单.SetItemVisible(kHideMainWindowItem, false);
-    菜单.SetItemVisible(kShowFloatWindowItem, false);
 }
 
 void FloatWindow::SetUpFloatWindow() {
@@ -122,45 +106,6 @@ void FloatWindow::ToggleMainWindow() {
     }
 }
 
-void FloatWindow::ShowFloatMenu() {
-    const bool visible = main_window_.Visible();
-    菜单.SetItemVisible(kShowMainWindowItem, !visible);
-    菜单.SetItemVisible(kHideMainWindowItem, visible);
-    菜单.PopUpAtMouse();
-}
-
-// The main window's handlers set the pairs of both menus and call back into this window
-// through the link, so each action is written once.
-void FloatWindow::ShowMainWindow() {
-    if (actions_.show_main_window) actions_.show_main_window();
-}
-
-void FloatWindow::HideMainWindow() {
-    if (actions_.hide_main_window) actions_.hide_main_window();
-}
-
-void FloatWindow::OpenTabPage(int page) {
-    if (actions_.open_tab_page) actions_.open_tab_page(page);
-}
-
-void FloatWindow::ShowFloatWindow() {
-    if (actions_.show_float_window) actions_.show_float_window();
-}
-
-void FloatWindow::HideFloatWindow() {
-    if (actions_.hide_float_window) actions_.hide_float_window();
-}
-
-void FloatWindow::CopyMainWindowPair(bool show_item_visible, bool hide_item_visible) {
-    菜单.SetItemVisible(kShowMainWindowItem, show_item_visible);
-    菜单.SetItemVisible(kHideMainWindowItem, hide_item_visible);
-}
-
-void FloatWindow::CopyFloatWindowPair(bool show_item_visible, bool hide_item_visible) {
-    菜单.SetItemVisible(kShowFloatWindowItem, show_item_visible);
-    菜单.SetItemVisible(kHideFloatWindowItem, hide_item_visible);
-}
-
-void FloatWindow::SetFloatWindowVisible(bool visible) { window.SetVisible(visible); }
+void FloatWindow::ShowFloatMenu() { commands_.PopUpFloatMenu(); }
 
 }  // namespace desktop

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two command menus (the main window's and the floating window's) have the same nine
-// items in the same order; only the caption of the hide-main-window item differs.
+// The items of the program's command menu, in the order the menu shows them; the command
+// table (command_menu.cpp) is checked against this order when it compiles.
 namespace desktop {
 
 enum MenuItem {
@@ -14,6 +14,7 @@ enum MenuItem {
     kHideFloatWindowItem,
     kAboutItem,
     kExitItem,
+    kMenuItemCount,
 };
 
 // Tab pages of the main window's tab control.

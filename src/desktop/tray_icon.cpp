@@ -2,18 +2,17 @@
 
 #include <utility>
 
-#include "desktop/menu_items.h"
+#include "desktop/command_menu.h"
 #include "toolkit/notify_icon.h"
-#include "toolkit/popup_menu.h"
 #include "toolkit/window.h"
 
 namespace desktop {
 
-TrayIcon::TrayIcon(TrayState& state, toolkit::Window& main_window, toolkit::PopupMenu& main_menu,
+TrayIcon::TrayIcon(TrayState& state, toolkit::Window& main_window, CommandMenu& commands,
                    std::function<void()> end_program)
     : state_(state),
       main_window_(main_window),
-      main_menu_(main_menu),
+      commands_(commands),
       end_program_(std::move(end_program)) {}
 
 void TrayIcon::RegisterTaskbarMessage() {
@@ -82,12 +81,7 @@ void TrayIcon::OnTrayMouse(std::intptr_t mouse_message) {
         }
         return;
     }
-    if (mouse_message == toolkit::kWmRButtonDown) {
-        const bool visible = main_window_.Visible();
-        main_menu_.SetItemVisible(kShowMainWindowItem, !visible);
-        main_menu_.SetItemVisible(kHideMainWindowItem, visible);
-        main_menu_.PopUpAtMouse();
-    }
+    if (mouse_message == toolkit::kWmRButtonDown) commands_.PopUpMainMenu();
 }
 
 }  // namespace desktop

@@ -7,22 +7,23 @@
 #include "toolkit/window_messages.h"
 
 namespace toolkit {
-class PopupMenu;
 class Window;
 }  // namespace toolkit
 
 namespace desktop {
 
+class CommandMenu;
+
 // The program's icon in the notification area: it shows the main window's small icon, a
 // double click shows or hides the main window, the right button pops up the main window's
-// menu. It takes over the main window's procedure to hear the icon, to put the icon back
-// when the notification area returns and to remove it when the main window ends.
+// command menu. It takes over the main window's procedure to hear the icon, to put the icon
+// back when the notification area returns and to remove it when the main window ends.
 class TrayIcon {
 public:
     using MouseHandler = std::function<void(std::intptr_t mouse_message)>;
 
     // `end_program` ends the program with exit code 0.
-    TrayIcon(TrayState& state, toolkit::Window& main_window, toolkit::PopupMenu& main_menu,
+    TrayIcon(TrayState& state, toolkit::Window& main_window, CommandMenu& commands,
              std::function<void()> end_program);
 
     void RegisterTaskbarMessage();
@@ -37,7 +38,7 @@ private:
 
     TrayState& state_;
     toolkit::Window& main_window_;
-    toolkit::PopupMenu& main_menu_;
+    CommandMenu& commands_;
     std::function<void()> end_program_;
     MouseHandler mouse_handler_;
 };

@@ -43,7 +43,7 @@ protected:
             if (stalled_.Requests().empty()) return;
             poll.stop();
             exit_chosen_ = Clock::now();
-            program_->main_window().菜单.Choose(desktop::kExitItem);
+            program_->command_menu().main_menu.Choose(desktop::kExitItem);
         });
         poll.start();
         QTimer::singleShot(30000, [] { testsupport::App().End(99); });  // a hang fails, not blocks

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "app/program.h"
+#include "desktop/command_menu.h"
+#include "desktop/menu_items.h"
 #include "support/maker_site.h"
 #include "support/temp_dir.h"
 #include "support/widget_test.h"
@@ -15,10 +17,10 @@
 
 namespace {
 
-using app::kHideFloatWindowItem;
-using app::kHideMainWindowItem;
-using app::kShowFloatWindowItem;
-using app::kShowMainWindowItem;
+using desktop::kHideFloatWindowItem;
+using desktop::kHideMainWindowItem;
+using desktop::kShowFloatWindowItem;
+using desktop::kShowMainWindowItem;
 
 class FloatWindowTest : public ::testing::Test {
 protected:
@@ -34,16 +36,18 @@ protected:
     app::MainWindow& w() { return program_->main_window(); }
     desktop::FloatWindow& f() { return program_->float_window(); }
     toolkit::WindowHandle handle() { return f().window.Handle(); }
+    toolkit::PopupMenu& main_menu() { return program_->command_menu().main_menu; }
+    toolkit::PopupMenu& float_menu() { return program_->command_menu().float_menu; }
 
     // Both menus show the same pairs.
     void ExpectMenusAgree(const char* after) {
         for (int item : {kShowMainWindowItem, kHideMainWindowItem, kShowFloatWindowItem,
                          kHideFloatWindowItem}) {
-            EXPECT_EQ(w().菜单.ItemVisible(item), f().菜单.ItemVisible(item))
+            EXPECT_EQ(main_menu().ItemVisible(item), float_menu().ItemVisible(item))
                 << "item " << item << " after " << after;
         }
-        EXPECT_EQ(w().菜单.ItemVisible(kShowMainWindowItem), !w().window.Visible()) << after;
-        EXPECT_EQ(w().菜单.ItemVisible(kShowFloatWindowItem), !f().window.Visible()) << after;
+        EXPECT_EQ(main_menu().ItemVisible(kShowMainWindowItem), !w().window.Visible()) << after;
+        EXPECT_EQ(main_menu().ItemVisible(kShowFloatWindowItem), !f().window.Visible()) << after;
     }
 
     testsupport::TempDir dir_;
@@ -150,18 +154,18 @@ TEST_F(FloatWindowTest, MenuPairFollowsTheMainWindowAndNeverOffersToShowItself) 
     for (bool visible : {false, true}) {
         if (visible) w().window.SetVisible(true);
         fw.ShowFloatMenu();
-        EXPECT_TRUE(fw.菜单.IsShown());
-        EXPECT_EQ(fw.菜单.ItemVisible(kShowMainWindowItem), !visible);
-        EXPECT_EQ(fw.菜单.ItemVisible(kHideMainWindowItem), visible);
-        EXPECT_FALSE(fw.菜单.ItemVisible(kShowFloatWindowItem));
-        fw.菜单.Close();
+        EXPECT_TRUE(float_menu().IsShown());
+        EXPECT_EQ(float_menu().ItemVisible(kShowMainWindowItem), !visible);
+        EXPECT_EQ(float_menu().ItemVisible(kHideMainWindowItem), visible);
+        EXPECT_FALSE(float_menu().ItemVisible(kShowFloatWindowItem));
+        float_menu().Close();
     }
 }
 
 TEST_F(FloatWindowTest, StationItemOpensTheMainWindowCentredOnItsPageWithFocus) {
-    f().菜单.Choose(app::kStationPageItem);
+    float_menu().Choose(desktop::kStationPageItem);
     EXPECT_TRUE(w().window.Visible());
-    EXPECT_EQ(w().高级选择夹1.CurrentPage(), app::kStationPage);
+    EXPECT_EQ(w().高级选择夹1.CurrentPage(), desktop::kStationPage);
     EXPECT_TRUE(testsupport::RunEventsUntil([&] { return w().window.IsActive(); }));
     const int left = w().window.Left();
     const int top = w().window.Top();
@@ -177,21 +181,21 @@ TEST_F(FloatWindowTest, BothMenusAgreeAfterEveryShowAndHideAction) {
         int item;
     };
     const Action actions[] = {
-        {"float: show main", f().菜单, kShowMainWindowItem},
-        {"float: hide main", f().菜单, kHideMainWindowItem},
-        {"main: show main", w().菜单, kShowMainWindowItem},
-        {"float: hide float", f().菜单, kHideFloatWindowItem},
-        {"main: show float", w().菜单, kShowFloatWindowItem},
-        {"main: hide main", w().菜单, kHideMainWindowItem},
-        {"main: hide float", w().菜单, kHideFloatWindowItem},
-        {"float: about", f().菜单, app::kAboutItem},
-        {"main: show float", w().菜单, kShowFloatWindowItem},
+        {"float: show main", float_menu(), kShowMainWindowItem},
+        {"float: hide main", float_menu(), kHideMainWindowItem},
+        {"main: show main", main_menu(), kShowMainWindowItem},
+        {"float: hide float", float_menu(), kHideFloatWindowItem},
+        {"main: show float", main_menu(), kShowFloatWindowItem},
+        {"main: hide main", main_menu(), kHideMainWindowItem},
+        {"main: hide float", main_menu(), kHideFloatWindowItem},
+        {"float: about", float_menu(), desktop::kAboutItem},
+        {"main: show float", main_menu(), kShowFloatWindowItem},
     };
     for (const Action& action : actions) {
         // Menu items are chosen when shown; the float menu is set from visibility as it opens.
-        if (&action.menu == &f().菜单) {
+        if (&action.menu == &float_menu()) {
             f().ShowFloatMenu();
-            f().菜单.Close();
+            float_menu().Close();
         }
         action.menu.Choose(action.item);
         ExpectMenusAgree(action.name);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/menu_items.h"
 #include "support/widget_test.h"
 #include "toolkit/colours.h"
 
@@ -23,16 +24,6 @@ namespace {
 
 using app::MainWindow;
 using testsupport::RunEventsUntil;
-
-// The floating window's side, as the handlers see it.
-struct RecordingFloatWindow : app::FloatWindowLink {
-    void CopyMainWindowPair(bool show, bool hide) override { main_pair = {show, hide}; }
-    void CopyFloatWindowPair(bool show, bool hide) override { float_pair = {show, hide}; }
-    void SetFloatWindowVisible(bool visible) override { this->visible = visible; }
-    std::pair<bool, bool> main_pair{true, true};
-    std::pair<bool, bool> float_pair{false, true};
-    bool visible = true;
-};
 
 double Luminance(const QColor& colour) {
     auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -64,19 +55,8 @@ double InkCentre(QWidget& widget, int from_row, int to_row) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : window_([this] { ++ends_; }) {
-        window_.SetFloatWindow(&float_window_);
-        window_.Load(nullptr);
-    }
+    MainWindowTest() : window_([this] { ++ends_; }) { window_.Load(nullptr); }
 
-    std::pair<bool, bool> MainPair() {
-        return {window_.菜单.ItemVisible(app::kShowMainWindowItem),
-                window_.菜单.ItemVisible(app::kHideMainWindowItem)};
-    }
-    std::pair<bool, bool> FloatPair() {
-        return {window_.菜单.ItemVisible(app::kShowFloatWindowItem),
-                window_.菜单.ItemVisible(app::kHideFloatWindowItem)};
-    }
     bool IsCentred() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         return window_.window.Left() == area.x() + (area.width() - window_.window.Width()) / 2 &&
@@ -84,7 +64,6 @@ protected:
     }
 
     int ends_ = 0;
-    RecordingFloatWindow float_window_;
     MainWindow window_;
 };
 
@@ -186,7 +165,7 @@ TEST_F(MainWindowTest, AboutTextHasNineteenLines) {
 TEST_F(MainWindowTest, AboutTextFitsItsBoxReadably) {
     auto* box = qobject_cast<QTextEdit*>(window_.关于.widget());
     ASSERT_NE(box, nullptr);
-    window_.高级选择夹1.SetCurrentPage(app::kAboutPage);
+    window_.高级选择夹1.SetCurrentPage(desktop::kAboutPage);
     ASSERT_TRUE(RunEventsUntil([&] { return box->isVisible(); }));
     EXPECT_EQ(box->document()->blockCount(), 19);
     EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
@@ -225,37 +204,15 @@ TEST_F(MainWindowTest, CaptionsLineUpWithTheirBoxes) {
     }
 }
 
-TEST_F(MainWindowTest, MenuItemsAndTheirFirstVisibility) {
-    const char* captions[] = {"显示主窗口(&S)", "隐藏主窗口(&S)", "站点换乘查询", "公交线路查询", "公交站点查询",
-                              "显示悬浮窗",     "隐藏悬浮窗",     "关于(&A)",     "退出(&E)"};
-    ASSERT_EQ(window_.菜单.ItemCount(), 9);
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(window_.菜单.ItemCaption(i), captions[i]);
-        EXPECT_EQ(window_.菜单.ItemVisible(i), i != app::kShowFloatWindowItem) << captions[i];
-    }
-}
-
-TEST_F(MainWindowTest, HandlersSetBothMenusPairs) {
+// The menus and their show/hide pairs are the command menu's (tests/desktop); these are what
+// its commands do to this window.
+TEST_F(MainWindowTest, MenuHandlersHideAndShowTheWindow) {
     window_.HideMainWindow();
     EXPECT_FALSE(window_.window.Visible());
-    EXPECT_EQ(MainPair(), std::make_pair(true, false));
-    EXPECT_EQ(float_window_.main_pair, std::make_pair(true, false));
 
     window_.ShowMainWindow();
     EXPECT_TRUE(window_.window.Visible());
     EXPECT_EQ(window_.window.State(), toolkit::WindowState::Normal);
-    EXPECT_EQ(MainPair(), std::make_pair(false, true));
-    EXPECT_EQ(float_window_.main_pair, std::make_pair(false, true));
-
-    window_.HideFloatWindow();
-    EXPECT_EQ(FloatPair(), std::make_pair(true, false));
-    EXPECT_EQ(float_window_.float_pair, std::make_pair(true, false));
-    EXPECT_FALSE(float_window_.visible);
-
-    window_.ShowFloatWindow();
-    EXPECT_EQ(FloatPair(), std::make_pair(false, true));
-    EXPECT_EQ(float_window_.float_pair, std::make_pair(false, true));
-    EXPECT_TRUE(float_window_.visible);
 }
 
 TEST_F(MainWindowTest, CloseEscAndMinimiseHideWithoutEnding) {
@@ -278,9 +235,9 @@ TEST_F(MainWindowTest, CloseEscAndMinimiseHideWithoutEnding) {
 TEST_F(MainWindowTest, AboutWhileHiddenShowsTheAboutPageCentred) {
     window_.HideMainWindow();
     window_.window.Move(3, 3);
-    window_.菜单.Choose(app::kAboutItem);
+    window_.OpenTabPage(desktop::kAboutPage);
     EXPECT_TRUE(window_.window.Visible());
-    EXPECT_EQ(window_.高级选择夹1.CurrentPage(), app::kAboutPage);
+    EXPECT_EQ(window_.高级选择夹1.CurrentPage(), desktop::kAboutPage);
     EXPECT_TRUE(IsCentred());
     EXPECT_TRUE(RunEventsUntil([&] { return window_.window.IsActive(); }));
 }
@@ -288,13 +245,12 @@ TEST_F(MainWindowTest, AboutWhileHiddenShowsTheAboutPageCentred) {
 TEST_F(MainWindowTest, ShowWhileVisibleMovesBackToTheCentre) {
     window_.window.Move(7, 9);
     ASSERT_FALSE(IsCentred());
-    window_.菜单.Choose(app::kShowMainWindowItem - 0);  // hidden item: nothing happens
     window_.ShowMainWindow();
     EXPECT_TRUE(IsCentred());
 }
 
 TEST_F(MainWindowTest, EnterMovesTheFocusOn) {
-    window_.OpenTabPage(app::kTransferPage);
+    window_.OpenTabPage(desktop::kTransferPage);
     window_.编辑框1.Focus();
     ASSERT_TRUE(RunEventsUntil([&] { return window_.编辑框1.HasFocus(); }));
     int queries = 0;
@@ -310,11 +266,10 @@ TEST_F(MainWindowTest, FocusDropsAlwaysOnTop) {
     EXPECT_FALSE(window_.window.AlwaysOnTop());
 }
 
-TEST_F(MainWindowTest, ExitAndDestroyEndTheProgram) {
-    window_.菜单.Choose(app::kExitItem);
-    EXPECT_EQ(ends_, 1);
+// The window's end ends the program (the exit item is the command menu's).
+TEST_F(MainWindowTest, DestroyEndsTheProgram) {
     window_.window.Destroy();
-    EXPECT_EQ(ends_, 2);  // repeated requests to end are the program's to ignore
+    EXPECT_EQ(ends_, 1);
 }
 
 }  // namespace

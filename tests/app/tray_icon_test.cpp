@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "desktop/command_menu.h"
+#include "desktop/menu_items.h"
 #include "desktop/notices.h"
 #include "support/widget_test.h"
 #include "toolkit/notify_icon.h"
@@ -44,7 +46,7 @@ protected:
             });
         tray_.RegisterTaskbarMessage();
     }
-    ~TrayIconTest() override { w_.菜单.Close(); }
+    ~TrayIconTest() override { menu().Close(); }
 
     void Install() {
         tray_.CreateTrayIcon(handle(), [this](std::intptr_t m) { tray_.OnTrayMouse(m); });
@@ -52,6 +54,7 @@ protected:
     }
 
     WindowHandle handle() { return w_.window.Handle(); }
+    toolkit::PopupMenu& menu() { return commands_.main_menu; }
     toolkit::NotifyIconState Icon() { return toolkit::NotifyIconStateOf(handle(), 1); }
     toolkit::MessageResult Mouse(std::intptr_t mouse) {
         return toolkit::SendWindowMessage(handle(), desktop::kTrayCallbackMessage, 1, mouse);
@@ -60,7 +63,8 @@ protected:
     int ends_ = 0;
     app::MainWindow w_{[this] { ++ends_; }};
     desktop::TrayState state_;
-    desktop::TrayIcon tray_{state_, w_.window, w_.菜单, [this] { ++ends_; }};
+    desktop::CommandMenu commands_{w_.window, {}};
+    desktop::TrayIcon tray_{state_, w_.window, commands_, [this] { ++ends_; }};
     desktop::Notices notices_{state_};
     toolkit::WindowProcedure default_procedure_;
     std::vector<Message> reached_;
@@ -115,7 +119,7 @@ TEST_F(TrayIconTest, DoubleClickTogglesTheMainWindowAndOtherClicksDoNothing) {
                                   toolkit::kWmRButtonUp}) {
         Mouse(nothing);
         EXPECT_TRUE(w_.window.Visible()) << nothing;
-        EXPECT_FALSE(w_.菜单.IsShown()) << nothing;
+        EXPECT_FALSE(menu().IsShown()) << nothing;
     }
 
     Mouse(toolkit::kWmLButtonDblClk);
@@ -159,13 +163,13 @@ TEST_F(TrayIconTest, RightButtonSetsTheMenuPairFromVisibilityBeforePoppingUp) {
     for (bool visible : {false, true}) {
         w_.window.SetVisible(visible);
         // Start from the wrong pair, so the handler has to set it.
-        w_.菜单.SetItemVisible(app::kShowMainWindowItem, visible);
-        w_.菜单.SetItemVisible(app::kHideMainWindowItem, !visible);
+        menu().SetItemVisible(desktop::kShowMainWindowItem, visible);
+        menu().SetItemVisible(desktop::kHideMainWindowItem, !visible);
         Mouse(toolkit::kWmRButtonDown);
-        EXPECT_EQ(w_.菜单.ItemVisible(app::kShowMainWindowItem), !visible);
-        EXPECT_EQ(w_.菜单.ItemVisible(app::kHideMainWindowItem), visible);
-        EXPECT_TRUE(w_.菜单.IsShown());
-        w_.菜单.Close();
+        EXPECT_EQ(menu().ItemVisible(desktop::kShowMainWindowItem), !visible);
+        EXPECT_EQ(menu().ItemVisible(desktop::kHideMainWindowItem), visible);
+        EXPECT_TRUE(menu().IsShown());
+        menu().Close();
     }
 }
 
