@@ -17,16 +17,30 @@ Reply Page(int status, const std::string& body) {
     return reply;
 }
 
-TEST(QueryPages, AddressesCarryTheTextsAsTyped) {
-    const CityHost host{"beijing", ".bus.localhost:18080"};
-    EXPECT_EQ(query::TransferAddress(host, "永定门", "奥体中心"),
-              "http://beijing.bus.localhost:18080/so.php?k=p2p&q=永定门&q1=奥体中心");
-    EXPECT_EQ(query::LineAddress(host, " 11路 "),
-              "http://beijing.bus.localhost:18080/so.php?k=pp&q= 11路 ");
-    EXPECT_EQ(query::StationAddress(host, "请输入站点(如:天安门)"),
-              "http://beijing.bus.localhost:18080/so.php?k=p&q=请输入站点(如:天安门)");
-    EXPECT_EQ(query::LineAddress(CityHost{}, "1"), "http:///so.php?k=pp&q=1");
-}
+const CityHost kHost{"beijing", ".bus.localhost:18080"};
+
+struct AddressCase {
+    const char* name;
+    std::string address;
+    std::string expected;
+};
+
+class QueryPagesAddress : public ::testing::TestWithParam<AddressCase> {};
+
+// The texts typed by the user go in as they stand.
+TEST_P(QueryPagesAddress, IsBuiltByteForByte) { EXPECT_EQ(GetParam().address, GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryPagesAddress,
+    ::testing::Values(
+        AddressCase{"transfer", query::TransferAddress(kHost, "永定门", "奥体中心"),
+                    "http://beijing.bus.localhost:18080/so.php?k=p2p&q=永定门&q1=奥体中心"},
+        AddressCase{"line_blanks_kept", query::LineAddress(kHost, " 11路 "),
+                    "http://beijing.bus.localhost:18080/so.php?k=pp&q= 11路 "},
+        AddressCase{"station_hint_as_typed", query::StationAddress(kHost, "请输入站点(如:天安门)"),
+                    "http://beijing.bus.localhost:18080/so.php?k=p&q=请输入站点(如:天安门)"},
+        AddressCase{"no_city_chosen", query::LineAddress(CityHost{}, "1"), "http:///so.php?k=pp&q=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kTransferPage =
     "<html><script>top()</script><div class=\"left\"><ul id=\"re_con\" class=\"r\">"
