@@ -13,9 +13,18 @@ std::string PageAddress(const CityHost& host, const std::string& path_and_query)
 
 }  // namespace
 
+CityHost CityHostOf(const catalogue::CityRecord& record) {
+    return CityHost{record.city, record.domain};
+}
+
 std::string TransferAddress(const CityHost& host, const std::string& start_stop,
                             const std::string& end_stop) {
     return PageAddress(host, "/so.php?k=p2p&q=" + start_stop + "&q1=" + end_stop);
+}
+
+std::string ReverseTransferAddress(const CityHost& host, const std::string& start_stop,
+                                   const std::string& end_stop) {
+    return PageAddress(host, "/so.php?k=p2p&q1=" + end_stop + "&q=" + start_stop);
 }
 
 std::string LineAddress(const CityHost& host, const std::string& line_name) {
@@ -50,6 +59,11 @@ std::string StationFragment(const std::string& page) {
 std::string FetchTransferFragment(const CityHost& host, const std::string& start_stop,
                                   const std::string& end_stop) {
     return TransferFragment(net::FetchPage(TransferAddress(host, start_stop, end_stop)));
+}
+
+std::string FetchReverseTransferFragment(const CityHost& host, const std::string& start_stop,
+                                         const std::string& end_stop) {
+    return TransferFragment(net::FetchPage(ReverseTransferAddress(host, start_stop, end_stop)));
 }
 
 std::string FetchLineFragment(const CityHost& host, const std::string& line_name) {

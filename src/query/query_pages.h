@@ -2,9 +2,11 @@
 
 #include <string>
 
-// The three route questions as addresses on a city's pages, and the fragment each answer
-// page yields once cut and cleaned. The texts typed by the user go into the address as they
-// stand: GBK bytes, not trimmed, not percent-encoded.
+#include "catalogue/city_record.h"
+
+// The one place that knows the city site: the addresses of its pages and the fragment each
+// answer page yields once cut and cleaned. The texts typed by the user go into the address as
+// they stand: GBK bytes, not trimmed, not percent-encoded.
 namespace query {
 
 enum class QueryKind { Transfer = 0, Line = 1, Station = 2 };
@@ -16,8 +18,15 @@ struct CityHost {
     std::string domain;
 };
 
+// The host of a record's pages (hand it one snapshot of the current record).
+CityHost CityHostOf(const catalogue::CityRecord& record);
+
 std::string TransferAddress(const CityHost& host, const std::string& start_stop,
                             const std::string& end_stop);
+// The same question asked by the return-trip link of a transfer answer: the two keys in the
+// other order, q1 (the end stop) first.
+std::string ReverseTransferAddress(const CityHost& host, const std::string& start_stop,
+                                   const std::string& end_stop);
 std::string LineAddress(const CityHost& host, const std::string& line_name);
 std::string StationAddress(const CityHost& host, const std::string& stop_name);
 
@@ -30,10 +39,12 @@ std::string StationFragment(const std::string& page);
 // Removes script blocks (and the marked links, when asked) from a fragment.
 std::string CleanFragment(const std::string& fragment, bool remove_marked_links);
 
-// Fetch + cut + clean in one step, as the query workers run them. An unreachable site gives
-// the empty fragment.
+// Fetch + cut + clean in one step, as the query workers and the result window run them. An
+// unreachable site gives the empty fragment.
 std::string FetchTransferFragment(const CityHost& host, const std::string& start_stop,
                                   const std::string& end_stop);
+std::string FetchReverseTransferFragment(const CityHost& host, const std::string& start_stop,
+                                         const std::string& end_stop);
 std::string FetchLineFragment(const CityHost& host, const std::string& line_name);
 std::string FetchStationFragment(const CityHost& host, const std::string& stop_name);
 

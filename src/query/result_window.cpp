@@ -19,11 +19,6 @@ toolkit::WindowStyle ResultWindowStyle() {
     return style;
 }
 
-CityHost HostOf(const catalogue::CurrentCity& city) {
-    const catalogue::CityRecord record = city.Snapshot();
-    return CityHost{record.city, record.domain};
-}
-
 std::string ProgressText(int value) {
     char number[64];
     std::snprintf(number, sizeof number, "%.13g", value / 100.0);
@@ -100,10 +95,8 @@ void ResultWindow::ReverseTransfer() {
     inputs_.start_category.SetCurrentIndex(inputs_.end_category.CurrentIndex());
     inputs_.end_category.SetCurrentIndex(start_category);
 
-    const CityHost host = HostOf(city_);
-    const std::string address = "http://" + host.city + host.domain + "/so.php?k=p2p&q1=" +
-                                inputs_.end_stop.Text() + "&q=" + inputs_.start_stop.Text();
-    page_.Show(TransferFragment(net::FetchPage(address)));
+    page_.Show(FetchReverseTransferFragment(CityHostOf(city_.Snapshot()), inputs_.start_stop.Text(),
+                                            inputs_.end_stop.Text()));
 }
 
 std::string ResultWindow::SitePathOf(const std::string& address) const {
@@ -116,7 +109,7 @@ std::string ResultWindow::SitePathOf(const std::string& address) const {
 }
 
 void ResultWindow::FollowLink(const std::string& address) {
-    const CityHost host = HostOf(city_);
+    const CityHost host = CityHostOf(city_.Snapshot());
     const std::string page =
         net::FetchPage("http://" + host.city + host.domain + "/" + SitePathOf(address));
     std::string fragment = net::CutBetween(page, "<div class=\"left\">", "<div id=\"ftad\"");

@@ -18,6 +18,7 @@ Reply Page(int status, const std::string& body) {
 }
 
 const CityHost kHost{"beijing", ".bus.localhost:18080"};
+const catalogue::CityRecord kRecord{"021", "shanghai", "上海", ".bus.localhost:18080", "", ""};
 
 struct AddressCase {
     const char* name;
@@ -28,18 +29,26 @@ struct AddressCase {
 class QueryPagesAddress : public ::testing::TestWithParam<AddressCase> {};
 
 // The texts typed by the user go in as they stand.
-TEST_P(QueryPagesAddress, IsBuiltByteForByte) { EXPECT_EQ(GetParam().address, GetParam().expected); }
+TEST_P(QueryPagesAddress, IsBuiltByteForByte) {
+    EXPECT_EQ(GetParam().address, GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryPagesAddress,
     ::testing::Values(
         AddressCase{"transfer", query::TransferAddress(kHost, "永定门", "奥体中心"),
                     "http://beijing.bus.localhost:18080/so.php?k=p2p&q=永定门&q1=奥体中心"},
+        AddressCase{"reverse_transfer_q1_first",
+                    query::ReverseTransferAddress(kHost, "永定门", "奥体中心"),
+                    "http://beijing.bus.localhost:18080/so.php?k=p2p&q1=奥体中心&q=永定门"},
         AddressCase{"line_blanks_kept", query::LineAddress(kHost, " 11路 "),
                     "http://beijing.bus.localhost:18080/so.php?k=pp&q= 11路 "},
         AddressCase{"station_hint_as_typed", query::StationAddress(kHost, "请输入站点(如:天安门)"),
                     "http://beijing.bus.localhost:18080/so.php?k=p&q=请输入站点(如:天安门)"},
-        AddressCase{"no_city_chosen", query::LineAddress(CityHost{}, "1"), "http:///so.php?k=pp&q=1"}),
+        AddressCase{"no_city_chosen", query::LineAddress(CityHost{}, "1"),
+                    "http:///so.php?k=pp&q=1"},
+        AddressCase{"host_of_a_record", query::LineAddress(query::CityHostOf(kRecord), "1"),
+                    "http://shanghai.bus.localhost:18080/so.php?k=pp&q=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kTransferPage =
