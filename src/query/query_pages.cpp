@@ -7,8 +7,16 @@
 namespace query {
 namespace {
 
+// Every city page holds its content between these two.
+constexpr const char* kContentStart = "<div class=\"left\">";
+constexpr const char* kFooterAdStart = "<div id=\"ftad\"";
+
 std::string PageAddress(const CityHost& host, const std::string& path_and_query) {
     return "http://" + host.city + host.domain + path_and_query;
+}
+
+std::string RemoveMarkedLinks(const std::string& fragment) {
+    return net::RemoveBlocks(fragment, net::ConvertByteList(net::kRemovedLinkMarker), "</a>");
 }
 
 }  // namespace
@@ -35,12 +43,13 @@ std::string StationAddress(const CityHost& host, const std::string& stop_name) {
     return PageAddress(host, "/so.php?k=p&q=" + stop_name);
 }
 
+std::string LinkedPageAddress(const CityHost& host, const std::string& site_path) {
+    return PageAddress(host, "/" + site_path);
+}
+
 std::string CleanFragment(const std::string& fragment, bool remove_marked_links) {
     std::string cleaned = net::RemoveBlocks(fragment, "<script", "</script>");
-    if (remove_marked_links) {
-        cleaned = net::RemoveBlocks(cleaned, net::ConvertByteList(net::kRemovedLinkMarker), "</a>");
-    }
-    return cleaned;
+    return remove_marked_links ? RemoveMarkedLinks(cleaned) : cleaned;
 }
 
 std::string TransferFragment(const std::string& page) {
@@ -49,11 +58,17 @@ std::string TransferFragment(const std::string& page) {
 }
 
 std::string LineFragment(const std::string& page) {
-    return CleanFragment(net::CutBetween(page, "<div class=\"left\">", "</ul>"), false);
+    return CleanFragment(net::CutBetween(page, kContentStart, "</ul>"), false);
 }
 
 std::string StationFragment(const std::string& page) {
-    return CleanFragment(net::CutBetween(page, "<div class=\"left\">", "<div id=\"ftad\""), true);
+    return CleanFragment(net::CutBetween(page, kContentStart, kFooterAdStart), true);
+}
+
+std::string LinkedPageFragment(const std::string& page) {
+    const std::string fragment = net::CutBetween(page, kContentStart, kFooterAdStart);
+    // "<script>", not "<script": linked pages have always kept their <script type=...> blocks.
+    return RemoveMarkedLinks(net::RemoveBlocks(fragment, "<script>", "</script>"));
 }
 
 std::string FetchTransferFragment(const CityHost& host, const std::string& start_stop,
@@ -72,6 +87,10 @@ std::string FetchLineFragment(const CityHost& host, const std::string& line_name
 
 std::string FetchStationFragment(const CityHost& host, const std::string& stop_name) {
     return StationFragment(net::FetchPage(StationAddress(host, stop_name)));
+}
+
+std::string FetchLinkedPageFragment(const CityHost& host, const std::string& site_path) {
+    return LinkedPageFragment(net::FetchPage(LinkedPageAddress(host, site_path)));
 }
 
 }  // namespace query

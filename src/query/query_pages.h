@@ -29,12 +29,16 @@ std::string ReverseTransferAddress(const CityHost& host, const std::string& star
                                    const std::string& end_stop);
 std::string LineAddress(const CityHost& host, const std::string& line_name);
 std::string StationAddress(const CityHost& host, const std::string& stop_name);
+// A page linked from an answer, by its path on the site (without the leading "/").
+std::string LinkedPageAddress(const CityHost& host, const std::string& site_path);
 
-// The answer fragment of each kind of page, script blocks removed (and, for the station
-// page, the links that open with the removal marker). Empty when the markers are missing.
+// The answer fragment of each kind of page, script blocks removed (and, for the station and
+// linked pages, the links that open with the removal marker). Empty when the markers are
+// missing. A linked page loses only its script blocks without attributes.
 std::string TransferFragment(const std::string& page);
 std::string LineFragment(const std::string& page);
 std::string StationFragment(const std::string& page);
+std::string LinkedPageFragment(const std::string& page);
 
 // Removes script blocks (and the marked links, when asked) from a fragment.
 std::string CleanFragment(const std::string& fragment, bool remove_marked_links);
@@ -47,5 +51,6 @@ std::string FetchReverseTransferFragment(const CityHost& host, const std::string
                                          const std::string& end_stop);
 std::string FetchLineFragment(const CityHost& host, const std::string& line_name);
 std::string FetchStationFragment(const CityHost& host, const std::string& stop_name);
+std::string FetchLinkedPageFragment(const CityHost& host, const std::string& site_path);
 
 }  // namespace query

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "net/fetch_page.h"
-#include "net/remote_sites.h"
-#include "net/text_helpers.h"
 #include "net/text_search.h"
 #include "query/query_pages.h"
 #include "toolkit/edit_box.h"
@@ -109,13 +106,7 @@ std::string ResultWindow::SitePathOf(const std::string& address) const {
 }
 
 void ResultWindow::FollowLink(const std::string& address) {
-    const CityHost host = CityHostOf(city_.Snapshot());
-    const std::string page =
-        net::FetchPage("http://" + host.city + host.domain + "/" + SitePathOf(address));
-    std::string fragment = net::CutBetween(page, "<div class=\"left\">", "<div id=\"ftad\"");
-    fragment = net::RemoveBlocks(fragment, "<script>", "</script>");
-    fragment = net::RemoveBlocks(fragment, net::ConvertByteList(net::kRemovedLinkMarker), "</a>");
-    page_.Show(fragment);
+    page_.Show(FetchLinkedPageFragment(CityHostOf(city_.Snapshot()), SitePathOf(address)));
 }
 
 }  // namespace query

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://beijing.bus.localhost:18080/so.php?k=pp&q= 11路 "},
         AddressCase{"station_hint_as_typed", query::StationAddress(kHost, "请输入站点(如:天安门)"),
                     "http://beijing.bus.localhost:18080/so.php?k=p&q=请输入站点(如:天安门)"},
+        AddressCase{"linked_page", query::LinkedPageAddress(kHost, "x_1.html"),
+                    "http://beijing.bus.localhost:18080/x_1.html"},
         AddressCase{"no_city_chosen", query::LineAddress(CityHost{}, "1"),
                     "http:///so.php?k=pp&q=1"},
         AddressCase{"host_of_a_record", query::LineAddress(query::CityHostOf(kRecord), "1"),
@@ -65,6 +67,12 @@ const std::string kStationPage =
     "<div class=\"left\"><p>天安门</p><a class=\"ad\" href=\"http://ad\">广告</a>"
     "<a href=\"/x_2.html\">2路</a><script type=\"text/javascript\">x()</script>"
     "<a class=\"ad\" href=\"http://ad2\"><b>买</b></a></div><div id=\"ftad\">ads</div>";
+
+// Linked pages keep their typed script blocks; the bare one and the ad go.
+const std::string kLinkedPage =
+    "<div class=\"left\"><h3>11路</h3><script>ad()</script><a href=\"/z_1.html\">永定门</a>"
+    "<script type=\"text/javascript\">kept()</script><a class=\"ad\" href=\"http://ad\">广告</a>"
+    "</div><div id=\"ftad\">ads</div>";
 
 struct FragmentCase {
     const char* name;
@@ -88,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         FragmentCase{"line", query::LineFragment, kLinePage, "<h3>11路</h3><ul><li>永定门</li>"},
         FragmentCase{"station", query::StationFragment, kStationPage,
                      "<p>天安门</p><a href=\"/x_2.html\">2路</a></div>"},
+        FragmentCase{"linked_page", query::LinkedPageFragment, kLinkedPage,
+                     "<h3>11路</h3><a href=\"/z_1.html\">永定门</a>"
+                     "<script type=\"text/javascript\">kept()</script></div>"},
         FragmentCase{"transfer_without_markers", query::TransferFragment, kLinePage, ""},
         FragmentCase{"line_without_markers", query::LineFragment, "<ul></ul>", ""},
         FragmentCase{"station_without_end", query::StationFragment, "<div class=\"left\">x", ""},
