@@ -47,6 +47,13 @@ std::string LinkedPageAddress(const CityHost& host, const std::string& site_path
     return PageAddress(host, "/" + site_path);
 }
 
+std::string CategoryNamesAddress(const catalogue::CityRecord& record, CategoryKind kind,
+                                 int category) {
+    const std::string list = kind == CategoryKind::Stop ? "/p" : "/pp";
+    return PageAddress(CityHostOf(record),
+                       "/city1.php?t=" + record.cid + list + std::to_string(category));
+}
+
 std::string CleanFragment(const std::string& fragment, bool remove_marked_links) {
     std::string cleaned = net::RemoveBlocks(fragment, "<script", "</script>");
     return remove_marked_links ? RemoveMarkedLinks(cleaned) : cleaned;

@@ -32,6 +32,12 @@ std::string StationAddress(const CityHost& host, const std::string& stop_name);
 // A page linked from an answer, by its path on the site (without the leading "/").
 std::string LinkedPageAddress(const CityHost& host, const std::string& site_path);
 
+// The names of one category as comma-separated plain text: a stop category by its entry's
+// value, a line category by its entry's index. Host and cid come from the one record given.
+enum class CategoryKind { Stop, Line };
+std::string CategoryNamesAddress(const catalogue::CityRecord& record, CategoryKind kind,
+                                 int category);
+
 // The answer fragment of each kind of page, script blocks removed (and, for the station and
 // linked pages, the links that open with the removal marker). Empty when the markers are
 // missing. A linked page loses only its script blocks without attributes.
