@@ -3,6 +3,7 @@
 #include "net/fetch_page.h"
 #include "net/remote_sites.h"
 #include "net/text_helpers.h"
+#include "net/text_search.h"
 
 namespace query {
 namespace {
@@ -45,6 +46,10 @@ std::string StationAddress(const CityHost& host, const std::string& stop_name) {
 
 std::string LinkedPageAddress(const CityHost& host, const std::string& site_path) {
     return PageAddress(host, "/" + site_path);
+}
+
+bool IsSearchLink(const std::string& address) {
+    return net::FindText(address, "so.php") != net::npos;
 }
 
 std::string CategoryNamesAddress(const catalogue::CityRecord& record, CategoryKind kind,

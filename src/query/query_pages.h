@@ -31,6 +31,9 @@ std::string LineAddress(const CityHost& host, const std::string& line_name);
 std::string StationAddress(const CityHost& host, const std::string& stop_name);
 // A page linked from an answer, by its path on the site (without the leading "/").
 std::string LinkedPageAddress(const CityHost& host, const std::string& site_path);
+// True for a link to the site's search script: in an answer, the return-trip link of a
+// transfer, which is asked again as the reverse transfer rather than followed.
+bool IsSearchLink(const std::string& address);
 
 // The names of one category as comma-separated plain text: a stop category by its entry's
 // value, a line category by its entry's index. Host and cid come from the one record given.

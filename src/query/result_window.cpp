@@ -76,8 +76,8 @@ void ResultWindow::ShowStatusText(const std::string& text) { 状态条1.SetPaneT
 void ResultWindow::ShowLoadProgress(int value) { 状态条1.SetPaneText(1, ProgressText(value)); }
 
 void ResultWindow::InterceptNavigation(const std::string& address) {
-    if (net::FindText(address, "tmp.html") != net::npos) return;
-    if (net::FindText(address, "so.php") != net::npos) {
+    if (net::FindText(address, kResultPageName) != net::npos) return;
+    if (IsSearchLink(address)) {
         ReverseTransfer();
     } else {
         FollowLink(address);
