@@ -39,14 +39,11 @@ void CategoryPickers::Bind() {
     };
 }
 
-bool CategoryPickers::FetchNames(const std::string& category_path, const toolkit::PickList& names,
+bool CategoryPickers::FetchNames(CategoryKind kind, int category, const toolkit::PickList& names,
                                  std::string& body) {
     const int generation = ++generations_[&names];
-    const catalogue::CityRecord record = city_.Snapshot();
     bool whole = false;
-    body = net::FetchPage("http://" + record.city + record.domain + "/city1.php?t=" + record.cid +
-                              category_path,
-                          &whole);
+    body = net::FetchPage(CategoryNamesAddress(city_.Snapshot(), kind, category), &whole);
     // A list cut short would end in half a name and pass for the whole list: no answer instead.
     if (!whole) body.clear();
     return generations_[&names] == generation;
@@ -64,7 +61,7 @@ void CategoryPickers::PickStopCategory(toolkit::PickList& categories, toolkit::P
     const int current = categories.CurrentIndex();
     const int value = current < 0 ? -1 : categories.EntryValue(current);
     std::string body;
-    if (!FetchNames("/p" + std::to_string(value), names, body)) return;
+    if (!FetchNames(CategoryKind::Stop, value, names, body)) return;
     const std::vector<std::string> pieces = net::SplitText(body, ",");
     for (const std::string& piece : pieces) {
         if (!net::TrimBlanks(piece).empty()) names.AddEntry(piece);  // stop names as given
@@ -76,7 +73,7 @@ void CategoryPickers::PickStopCategory(toolkit::PickList& categories, toolkit::P
 void CategoryPickers::PickLineCategory() {
     c_.progress_pane.SetText("数据查询中...");
     std::string body;
-    if (!FetchNames("/pp" + std::to_string(c_.组合框5.CurrentIndex()), c_.组合框6, body)) return;
+    if (!FetchNames(CategoryKind::Line, c_.组合框5.CurrentIndex(), c_.组合框6, body)) return;
     const std::vector<std::string> pieces = net::SplitText(body, ",");
     // Until the answer is in, the list keeps its old names.
     c_.组合框6.Clear();

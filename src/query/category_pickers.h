@@ -3,6 +3,7 @@
 #include <map>
 
 #include "catalogue/city_record.h"
+#include "query/query_pages.h"
 #include "toolkit/status_bar.h"
 
 namespace toolkit {
@@ -51,7 +52,7 @@ public:
 private:
     // Fetches the category's names; gives false when a newer request for `names` started
     // while this one waited.
-    bool FetchNames(const std::string& category_path, const toolkit::PickList& names,
+    bool FetchNames(CategoryKind kind, int category, const toolkit::PickList& names,
                     std::string& body);
     void ReportPieces(std::size_t pieces);
 

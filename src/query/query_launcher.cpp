@@ -78,8 +78,7 @@ bool QueryLauncher::StartDetachedThread(std::function<void()> work) {
 
 CityHost QueryLauncher::CurrentHost() const {
     // One snapshot: a city picked at this moment gives the old host or the new, never a mix.
-    const catalogue::CityRecord record = city_.Snapshot();
-    return CityHost{record.city, record.domain};
+    return CityHostOf(city_.Snapshot());
 }
 
 void QueryLauncher::ShowInResultWindow(const std::string& fragment) {

@@ -6,7 +6,7 @@
 namespace query {
 
 std::string ResultPagePath() {
-    return platform::TempDirectory() + platform::kPathSeparator + "tmp.html";
+    return platform::TempDirectory() + platform::kPathSeparator + kResultPageName;
 }
 
 ResultPage::ResultPage(std::string path) : path_(std::move(path)) {}

@@ -8,7 +8,10 @@
 // the result view navigate to it.
 namespace query {
 
-// The temporary directory ("temp", found as Windows finds it) + "/tmp.html".
+// The page file's name; the result window knows its own page by it among the addresses.
+inline constexpr const char* kResultPageName = "tmp.html";
+
+// The temporary directory ("temp", found as Windows finds it) + "/" + kResultPageName.
 std::string ResultPagePath();
 
 class ResultPage {

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "net/fetch_page.h"
-#include "net/remote_sites.h"
-#include "net/text_helpers.h"
 #include "net/text_search.h"
 #include "query/query_pages.h"
 #include "toolkit/edit_box.h"
@@ -17,11 +14,6 @@ toolkit::WindowStyle ResultWindowStyle() {
     toolkit::WindowStyle style;
     style.esc_requests_close = true;
     return style;
-}
-
-CityHost HostOf(const catalogue::CurrentCity& city) {
-    const catalogue::CityRecord record = city.Snapshot();
-    return CityHost{record.city, record.domain};
 }
 
 std::string ProgressText(int value) {
@@ -84,8 +76,8 @@ void ResultWindow::ShowStatusText(const std::string& text) { 状态条1.SetPaneT
 void ResultWindow::ShowLoadProgress(int value) { 状态条1.SetPaneText(1, ProgressText(value)); }
 
 void ResultWindow::InterceptNavigation(const std::string& address) {
-    if (net::FindText(address, "tmp.html") != net::npos) return;
-    if (net::FindText(address, "so.php") != net::npos) {
+    if (net::FindText(address, kResultPageName) != net::npos) return;
+    if (IsSearchLink(address)) {
         ReverseTransfer();
     } else {
         FollowLink(address);
@@ -100,10 +92,8 @@ void ResultWindow::ReverseTransfer() {
     inputs_.start_category.SetCurrentIndex(inputs_.end_category.CurrentIndex());
     inputs_.end_category.SetCurrentIndex(start_category);
 
-    const CityHost host = HostOf(city_);
-    const std::string address = "http://" + host.city + host.domain + "/so.php?k=p2p&q1=" +
-                                inputs_.end_stop.Text() + "&q=" + inputs_.start_stop.Text();
-    page_.Show(TransferFragment(net::FetchPage(address)));
+    page_.Show(FetchReverseTransferFragment(CityHostOf(city_.Snapshot()), inputs_.start_stop.Text(),
+                                            inputs_.end_stop.Text()));
 }
 
 std::string ResultWindow::SitePathOf(const std::string& address) const {
@@ -116,13 +106,7 @@ std::string ResultWindow::SitePathOf(const std::string& address) const {
 }
 
 void ResultWindow::FollowLink(const std::string& address) {
-    const CityHost host = HostOf(city_);
-    const std::string page =
-        net::FetchPage("http://" + host.city + host.domain + "/" + SitePathOf(address));
-    std::string fragment = net::CutBetween(page, "<div class=\"left\">", "<div id=\"ftad\"");
-    fragment = net::RemoveBlocks(fragment, "<script>", "</script>");
-    fragment = net::RemoveBlocks(fragment, net::ConvertByteList(net::kRemovedLinkMarker), "</a>");
-    page_.Show(fragment);
+    page_.Show(FetchLinkedPageFragment(CityHostOf(city_.Snapshot()), SitePathOf(address)));
 }
 
 }  // namespace query
