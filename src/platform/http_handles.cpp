@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/gbk_bytes.h"
 #include "platform/process_events.h"
 
 namespace platform {
@@ -31,19 +32,7 @@ constexpr DWORD kDefaultTimeoutMs = 60000;
 
 using Clock = std::chrono::steady_clock;
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
-    }
-    return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimSpacesAndTabs(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
@@ -71,8 +60,7 @@ bool HasHeader(std::string_view lines, std::string_view name) {
     ForEachPiece(lines, "\r\n", [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon != std::string_view::npos &&
-            TrimBlanks(line.substr(0, colon)).size() == name.size() &&
-            StartsWithIgnoreCase(TrimBlanks(line.substr(0, colon)), name)) {
+            SameIgnoringAsciiCase(TrimSpacesAndTabs(line.substr(0, colon)), name)) {
             found = true;
         }
     });
@@ -105,10 +93,10 @@ std::string HttpProxyOf(std::string_view list) {
         if (!proxy.empty()) return;
         const std::size_t equals = entry.find('=');
         if (equals != std::string_view::npos) {
-            if (!StartsWithIgnoreCase(entry, "http=") || equals != 4) return;
+            if (!StartsWithIgnoringAsciiCase(entry, "http=") || equals != 4) return;
             entry.remove_prefix(equals + 1);
         }
-        if (StartsWithIgnoreCase(entry, "http://")) entry.remove_prefix(7);
+        if (StartsWithIgnoringAsciiCase(entry, "http://")) entry.remove_prefix(7);
         if (entry.empty()) return;
         proxy = "http://" + std::string(entry);
         if (entry.find(':') == std::string_view::npos) proxy += ":80";  // libcurl would take 1080
@@ -446,7 +434,8 @@ class Request : public InternetHandle {
         std::string_view line(data, length);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         if (request->headers_complete_) return length;  // trailers of a chunked body
-        if (StartsWithIgnoreCase(line, "HTTP/")) {      // a new answer: an interim one went before
+        // A new answer: an interim one went before.
+        if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {
             request->raw_headers_.clear();
             request->location_.clear();
         }
@@ -459,7 +448,7 @@ class Request : public InternetHandle {
                 request->headers_complete_ = true;
             }
         } else if (HasHeader(line, "Location")) {
-            request->location_ = std::string(TrimBlanks(line.substr(line.find(':') + 1)));
+            request->location_ = std::string(TrimSpacesAndTabs(line.substr(line.find(':') + 1)));
         }
         return length;
     }

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/text_pieces.h"
+#include "platform/gbk_bytes.h"
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
@@ -260,7 +260,7 @@ bool ShellNotifyIcon(NotifyIconMessage message, const NotifyIconData& data) {
 
 void CopyToField(char* field, std::size_t field_size, const std::string& text) {
     if (field_size == 0) return;
-    const std::string kept = net::CutToWholeCharacters(text, field_size - 1);
+    const std::string_view kept = platform::CutToWholeCharacters(text, field_size - 1);
     std::memcpy(field, kept.data(), kept.size());
     std::memset(field + kept.size(), 0, field_size - kept.size());
 }
