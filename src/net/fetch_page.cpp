@@ -9,6 +9,7 @@
 #include "net/url_parts.h"
 #include "platform/gbk_bytes.h"
 #include "platform/http_handles.h"
+#include "platform/http_header_text.h"
 #include "platform/process_events.h"
 
 namespace net {
