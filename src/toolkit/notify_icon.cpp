@@ -19,6 +19,7 @@
 
 #include "platform/gbk_bytes.h"
 #include "toolkit/gbk_text.h"
+#include "toolkit/window_end_hooks.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
 #include "toolkit/x11_hints.h"
@@ -48,9 +49,23 @@ struct Entry {
 
 using Key = std::pair<WindowHandle, std::uint32_t>;
 
+void ForgetNotifyIcons(WindowHandle handle);
+
+// A window's icons leave the notification area when the window is deleted.
 std::map<Key, Entry>& Entries() {
     static std::map<Key, Entry> entries;
+    static const WindowEndHook forget([](WindowHandle window, WindowEnd end) {
+        if (end == WindowEnd::Deleted) ForgetNotifyIcons(window);
+    });
     return entries;
+}
+
+void ForgetNotifyIcons(WindowHandle handle) {
+    auto& entries = Entries();
+    for (auto it = entries.lower_bound({handle, 0}); it != entries.end() && it->first.first == handle;) {
+        if (it->second.tray) it->second.tray->hide();
+        it = entries.erase(it);
+    }
 }
 
 std::vector<NotifyIconCall>& Calls() {
@@ -324,14 +339,6 @@ void WhenNotifyIconPlaced(WindowHandle window, std::uint32_t id, std::function<v
         found->second.when_placed.push_back(std::move(then));
         WaitForPlace(found->second);
     });
-}
-
-void ForgetNotifyIcons(WindowHandle handle) {
-    auto& entries = Entries();
-    for (auto it = entries.lower_bound({handle, 0}); it != entries.end() && it->first.first == handle;) {
-        if (it->second.tray) it->second.tray->hide();
-        it = entries.erase(it);
-    }
 }
 
 }  // namespace toolkit

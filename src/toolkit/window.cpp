@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/gbk_text.h"
+#include "toolkit/window_end_hooks.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_widget.h"
 #include "toolkit/window_thread.h"
@@ -92,8 +93,7 @@ Window::Window(const WindowStyle& style) : style_(style) {
 Window::~Window() {
     RunOnWindowThread([&] {
         UnregisterWindow(*this);
-        ForgetWindowMessages(Handle());
-        ForgetNotifyIcons(Handle());
+        RunWindowEndHooks(Handle(), WindowEnd::Deleted);
         widget_.reset();
     });
 }
@@ -138,7 +138,7 @@ void Window::Destroy() {
         // Through the window's procedure, so a replacement sees the end of the window; the
         // default procedure runs on_destroyed.
         SendWindowMessage(Handle(), kWmDestroy, 0, 0);
-        KillWindowTimers(Handle());
+        RunWindowEndHooks(Handle(), WindowEnd::Destroyed);
         // The widget and its controls stay for a later Load, as a form loaded again.
         widget_->hide();
     });

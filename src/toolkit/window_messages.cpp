@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "toolkit/window.h"
+#include "toolkit/window_end_hooks.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
 
@@ -33,9 +34,14 @@ struct WindowData {
     RegionShape region;
 };
 
+void KillWindowTimers(WindowHandle handle);
+
 // Window-thread data; the registered names are asked for from any thread.
 std::unordered_map<WindowHandle, WindowData>& Windows() {
     static std::unordered_map<WindowHandle, WindowData> windows;
+    static const WindowEndHook forget([](WindowHandle window, WindowEnd end) {
+        if (end == WindowEnd::Deleted) Windows().erase(window);
+    });
     return windows;
 }
 
@@ -47,8 +53,10 @@ struct TimerKey {
     }
 };
 
+// A window's timers stop when it is destroyed or deleted.
 std::map<TimerKey, std::unique_ptr<QTimer>>& Timers() {
     static std::map<TimerKey, std::unique_ptr<QTimer>> timers;
+    static const WindowEndHook stop([](WindowHandle window, WindowEnd) { KillWindowTimers(window); });
     return timers;
 }
 
@@ -63,6 +71,14 @@ void Retire(std::unique_ptr<QTimer> timer) {
     timer->stop();
     timer->disconnect();
     timer.release()->deleteLater();
+}
+
+void KillWindowTimers(WindowHandle handle) {
+    auto& timers = Timers();
+    for (auto it = timers.lower_bound({handle, 0}); it != timers.end() && it->first.window == handle;) {
+        Retire(std::move(it->second));
+        it = timers.erase(it);
+    }
 }
 
 MessageResult DefaultProcedure(WindowHandle handle, unsigned message, std::uintptr_t wparam,
@@ -197,19 +213,6 @@ int WindowTimerRemaining(WindowHandle window, unsigned id) {
         const auto found = Timers().find({window, id});
         return found == Timers().end() ? -1 : found->second->remainingTime();
     });
-}
-
-void KillWindowTimers(WindowHandle handle) {
-    auto& timers = Timers();
-    for (auto it = timers.lower_bound({handle, 0}); it != timers.end() && it->first.window == handle;) {
-        Retire(std::move(it->second));
-        it = timers.erase(it);
-    }
-}
-
-void ForgetWindowMessages(WindowHandle handle) {
-    KillWindowTimers(handle);
-    Windows().erase(handle);
 }
 
 void SetWindowExtendedStyle(WindowHandle window, std::uint32_t style) {

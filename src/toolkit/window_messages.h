@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/window_handle.h"
+
 // Window procedures and messages for the program's top-level windows, in the shape the
 // desktop code is written against: each window has a procedure slot that can be replaced
 // (the replacement passes what it does not handle on to the previous one), numbered
 // messages sent to a window, and message numbers registered by name.
 namespace toolkit {
 
-using WindowHandle = std::uintptr_t;  // Window::Handle()
 using MessageResult = std::intptr_t;
 using WindowProcedure = std::function<MessageResult(WindowHandle window, unsigned message,
                                                     std::uintptr_t wparam, std::intptr_t lparam)>;
