@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "desktop/menu_items.h"
+#include "toolkit/system_metrics.h"
+#include "toolkit/window_regions.h"
+#include "toolkit/window_style.h"
 
 namespace desktop {
 namespace {

@@ -7,7 +7,7 @@
 #include "toolkit/popup_menu.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_handle.h"
 
 namespace desktop {
 

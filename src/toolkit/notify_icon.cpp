@@ -20,6 +20,8 @@
 #include "platform/gbk_bytes.h"
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_end_hooks.h"
+#include "toolkit/window_icons.h"
+#include "toolkit/window_procedures.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
 #include "toolkit/x11_hints.h"

@@ -14,6 +14,7 @@
 
 #include "toolkit/gbk_text.h"
 #include "toolkit/window_end_hooks.h"
+#include "toolkit/window_procedures.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_widget.h"
 #include "toolkit/window_thread.h"
@@ -66,6 +67,11 @@ std::unordered_set<Window*>& LiveWindows() {
 Window* FindWindow(WindowHandle handle) {
     Window* window = reinterpret_cast<Window*>(handle);
     return LiveWindows().count(window) ? window : nullptr;
+}
+
+QWidget* WidgetOf(WindowHandle handle) {
+    Window* window = FindWindow(handle);
+    return window ? window->widget() : nullptr;
 }
 
 void ForEachWindow(const std::function<void(Window&)>& visit) {

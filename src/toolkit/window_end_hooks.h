@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include "toolkit/window_handle.h"
 
@@ -26,5 +27,26 @@ public:
 
 // Runs every registered routine, in the order they were registered.
 void RunWindowEndHooks(WindowHandle window, WindowEnd end);
+
+// A value kept per window until the window is deleted (a destroyed window keeps it for its
+// next load). Kept as a function-local static by the module that owns it.
+template <typename Value>
+class KeptPerWindow {
+public:
+    // The window's value, made with its default the first time.
+    Value& operator[](WindowHandle window) { return values_[window]; }
+
+    // The window's value; nullptr when none was made.
+    const Value* Find(WindowHandle window) const {
+        const auto found = values_.find(window);
+        return found == values_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::unordered_map<WindowHandle, Value> values_;
+    WindowEndHook forget_{[this](WindowHandle window, WindowEnd end) {
+        if (end == WindowEnd::Deleted) values_.erase(window);
+    }};
+};
 
 }  // namespace toolkit

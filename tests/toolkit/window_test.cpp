@@ -12,7 +12,10 @@
 
 #include "support/widget_test.h"
 #include "toolkit/notify_icon.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_procedures.h"
+#include "toolkit/window_regions.h"
+#include "toolkit/window_style.h"
+#include "toolkit/window_timers.h"
 
 namespace {
 
