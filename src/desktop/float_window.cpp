@@ -1,6 +1,9 @@
 #include "desktop/float_window.h"
 
 #include "desktop/command_menu.h"
+#include "toolkit/system_metrics.h"
+#include "toolkit/window_regions.h"
+#include "toolkit/window_style.h"
 
 namespace desktop {
 namespace {

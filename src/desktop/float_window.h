@@ -3,7 +3,7 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_handle.h"
 
 namespace desktop {
 

@@ -1,7 +1,7 @@
 #include "desktop/notices.h"
 
 #include "toolkit/notify_icon.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_timers.h"
 #include "toolkit/window_thread.h"
 
 namespace desktop {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "desktop/tray_state.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_procedures.h"
 
 namespace toolkit {
 class Window;

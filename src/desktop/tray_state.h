@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/notify_icon.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_procedures.h"
 
 // The tray icon's items of the shared state: one record for the whole run, which the tray
 // icon and the balloon notices both write.

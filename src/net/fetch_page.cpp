@@ -7,7 +7,9 @@
 
 #include "net/text_search.h"
 #include "net/url_parts.h"
+#include "platform/gbk_bytes.h"
 #include "platform/http_handles.h"
+#include "platform/http_header_text.h"
 #include "platform/process_events.h"
 
 namespace net {
@@ -70,7 +72,7 @@ std::string FetchPage(const std::string& url, std::string& method, const std::st
         "", "", platform::INTERNET_SERVICE_HTTP, 0, 0);
     if (handles.connection == nullptr) return std::string();
 
-    if (AsciiUpper(method) != "POST") method = "GET";
+    if (platform::AsciiUpper(method) != "POST") method = "GET";
     const bool is_post = method != "GET";
 
     handles.request = platform::HttpOpenRequestA(handles.connection, method.c_str(),

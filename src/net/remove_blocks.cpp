@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "net/text_search.h"
+#include "platform/gbk_bytes.h"
 
 namespace net {
 namespace {
@@ -46,7 +47,7 @@ std::string DeleteAll(const std::string& text, std::string_view block) {
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
-                       [](char c) { return !IsLeadByte(static_cast<unsigned char>(c)); });
+                       [](char c) { return !platform::IsLeadByte(c); });
 }
 
 // True when some end of `a` is a beginning of `b` (a == b counts only for two texts).
@@ -202,7 +203,7 @@ private:
         while (segment->out_pos > pos);
         std::size_t at = segment->text_pos + (pos - segment->out_pos);
         std::size_t lead_bytes_before = 0;
-        while (at > 0 && IsLeadByte(static_cast<unsigned char>(text_[at - 1]))) {
+        while (at > 0 && platform::IsLeadByte(text_[at - 1])) {
             --at;
             ++lead_bytes_before;
         }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "net/text_search.h"
+#include "platform/gbk_bytes.h"
 
 namespace net {
 namespace {
@@ -19,8 +20,6 @@ bool IsFullWidthBlankAt(const std::string& text, std::size_t pos) {
     return pos + 1 < text.size() && static_cast<unsigned char>(text[pos]) == kFullWidthLead &&
            static_cast<unsigned char>(text[pos + 1]) == kFullWidthBlankTrail;
 }
-
-bool IsHigh(char byte) { return IsLeadByte(static_cast<unsigned char>(byte)); }
 
 }  // namespace
 
@@ -55,7 +54,7 @@ std::string TrimBlanks(const std::string& text) {
     // its characters.
     const auto high_run_before = [&](std::size_t pos) {
         std::size_t run = 0;
-        while (pos - run > first && IsHigh(text[pos - run - 1])) ++run;
+        while (pos - run > first && platform::IsLeadByte(text[pos - run - 1])) ++run;
         return run;
     };
     std::size_t last = text.size();
@@ -79,11 +78,11 @@ std::string FullWidthToAscii(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!IsLeadByte(byte) || i + 1 >= text.size()) {
+        if (platform::CharacterWidthAt(text, i) == 1) {
             out += text[i++];
             continue;
         }
+        const auto byte = static_cast<unsigned char>(text[i]);
         const auto trail = static_cast<unsigned char>(text[i + 1]);
         if (byte == kFullWidthFormsLead && trail >= kFullWidthFormsFirstTrail &&
             trail <= kFullWidthFormsLastTrail) {
@@ -117,18 +116,6 @@ std::int64_t ReadWholeNumber(const std::string& text) {
     }
     if (saturated) return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
     return negative ? -magnitude : magnitude;
-}
-
-std::string CutToWholeCharacters(const std::string& text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return text;
-    std::size_t end = 0;
-    while (end < max_bytes) {
-        const bool pair = IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
-        const std::size_t next = end + (pair ? 2 : 1);
-        if (next > max_bytes) break;
-        end = next;
-    }
-    return text.substr(0, end);
 }
 
 }  // namespace net

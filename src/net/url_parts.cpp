@@ -6,6 +6,7 @@
 
 #include "net/text_pieces.h"
 #include "net/text_search.h"
+#include "platform/gbk_bytes.h"
 
 namespace net {
 namespace {
@@ -31,7 +32,7 @@ std::string HostAndPort(const std::string& url) {
 
 std::string HostOf(const std::string& url) {
     const std::string host_and_port = HostAndPort(url);
-    return AsciiLower(std::string_view(host_and_port).substr(0, FindText(host_and_port, ":")));
+    return platform::AsciiLower(std::string_view(host_and_port).substr(0, FindText(host_and_port, ":")));
 }
 
 int PortOf(const std::string& url) {

@@ -12,28 +12,19 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/gbk_bytes.h"
 #include "platform/gbk_names.h"
 
 namespace platform {
 namespace {
-
-bool IsTempName(std::string_view name) {
-    constexpr std::string_view kTemp = "temp";
-    if (name.size() != kTemp.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c =
-            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-        if (c != kTemp[i]) return false;
-    }
-    return true;
-}
 
 // Names are compared as on the original system, where environment names ignore case.
 std::string_view TempVariable() {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text = *entry;
         const std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos && IsTempName(text.substr(0, equals))) {
+        if (equals != std::string_view::npos &&
+            SameIgnoringAsciiCase(text.substr(0, equals), "temp")) {
             return text.substr(equals + 1);
         }
     }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 // HTTP handles in the shape of the Windows Internet API, over libcurl. An Internet handle holds
 // the user agent and the proxy choice, a connection handle the server, a request handle one
@@ -81,9 +79,5 @@ bool HttpQueryInfoA(HINTERNET request, DWORD info_level, void* buffer, DWORD* bu
 
 // Closes any handle; false for nullptr or a handle that is not open.
 bool InternetCloseHandle(HINTERNET handle);
-
-// The text with its control bytes (below 0x20, and 0x7F) percent-escaped, and its blanks too
-// when asked: what would end a request line or a header line early. Every other byte stays.
-std::string EscapeControlBytes(std::string_view text, bool blanks_too);
 
 }  // namespace platform

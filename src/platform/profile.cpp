@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/gbk_bytes.h"
 
 namespace platform {
 namespace {
@@ -20,48 +21,12 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool StartsTwoByteCharacter(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Equal apart from the case of ASCII letters; both bytes of a two-byte character compare
-// exactly, so a trail byte that happens to be a letter is never folded.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (StartsTwoByteCharacter(a[i]) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-        } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Position of the first `c` that stands at a character boundary, or npos.
 std::size_t FindAtBoundary(std::string_view text, char c) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); i += CharacterWidthAt(text, i)) {
         if (text[i] == c) return i;
-        if (StartsTwoByteCharacter(text[i])) ++i;
     }
     return std::string_view::npos;
-}
-
-// The longest prefix of at most `limit` bytes that ends at a character boundary.
-std::string_view CutAtBoundary(std::string_view text, std::size_t limit) {
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t width =
-            StartsTwoByteCharacter(text[end]) && end + 1 < text.size() ? 2 : 1;
-        if (end + width > limit) break;
-        end += width;
-    }
-    return text.substr(0, end);
 }
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
@@ -133,7 +98,7 @@ SectionLookup Find(std::string_view file, std::string_view section, std::string_
     bool in_first_block = false;
     ForEachLine(file, [&](const Line& line) {
         if (line.kind == LineKind::Section) {
-            inside = SameName(line.name, section);
+            inside = SameIgnoringAsciiCase(line.name, section);
             in_first_block = inside && !found.header;
             if (in_first_block) {
                 found.header = line;
@@ -145,7 +110,7 @@ SectionLookup Find(std::string_view file, std::string_view section, std::string_
         if (in_first_block && line.kind != LineKind::Blank && line.kind != LineKind::Comment) {
             found.last_content = line;
         }
-        if (line.kind == LineKind::Key && !found.key && SameName(line.name, key)) {
+        if (line.kind == LineKind::Key && !found.key && SameIgnoringAsciiCase(line.name, key)) {
             found.key = line;
             return false;
         }
@@ -168,7 +133,7 @@ std::string_view UpToZero(std::string_view text) {
 }
 
 std::string Limited(std::string_view text, std::size_t limit) {
-    return std::string(CutAtBoundary(UpToZero(text), limit));
+    return std::string(CutToWholeCharacters(UpToZero(text), limit));
 }
 
 // A value that begins or ends with a blank, or that stands in quotes of its own, goes inside
@@ -198,7 +163,7 @@ bool ReadsBack(std::string_view section, std::string_view key, std::string_view 
     const Line parsed_key = ParseLine(key_line, 0);
     return parsed_key.kind == LineKind::Key && parsed_key.name == key &&
            WithoutOuterQuotes(parsed_key.value) == value &&
-           CutAtBoundary(value, kProfileValueLimit).size() == value.size();
+           CutToWholeCharacters(value, kProfileValueLimit).size() == value.size();
 }
 
 }  // namespace

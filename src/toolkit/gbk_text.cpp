@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "net/text_pieces.h"
+#include "platform/gbk_bytes.h"
 #include "platform/gbk_names.h"
 
 namespace toolkit {
@@ -22,7 +22,7 @@ QString FromGbkFirstLine(const std::string& gbk, std::size_t max_bytes) {
     const std::string_view head = std::string_view(gbk).substr(0, max_bytes + 1);
     const std::string line(head.substr(0, head.find_first_of("\r\n")));
     if (line.size() <= max_bytes) return FromGbk(line);
-    return FromGbk(net::CutToWholeCharacters(line, max_bytes)) + QChar(0x2026);
+    return FromGbk(std::string(platform::CutToWholeCharacters(line, max_bytes))) + QChar(0x2026);
 }
 
 }  // namespace toolkit

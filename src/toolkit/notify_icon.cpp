@@ -17,8 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "net/text_pieces.h"
+#include "platform/gbk_bytes.h"
 #include "toolkit/gbk_text.h"
+#include "toolkit/window_end_hooks.h"
+#include "toolkit/window_icons.h"
+#include "toolkit/window_procedures.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_thread.h"
 #include "toolkit/x11_hints.h"
@@ -48,9 +51,23 @@ struct Entry {
 
 using Key = std::pair<WindowHandle, std::uint32_t>;
 
+void ForgetNotifyIcons(WindowHandle handle);
+
+// A window's icons leave the notification area when the window is deleted.
 std::map<Key, Entry>& Entries() {
     static std::map<Key, Entry> entries;
+    static const WindowEndHook forget([](WindowHandle window, WindowEnd end) {
+        if (end == WindowEnd::Deleted) ForgetNotifyIcons(window);
+    });
     return entries;
+}
+
+void ForgetNotifyIcons(WindowHandle handle) {
+    auto& entries = Entries();
+    for (auto it = entries.lower_bound({handle, 0}); it != entries.end() && it->first.first == handle;) {
+        if (it->second.tray) it->second.tray->hide();
+        it = entries.erase(it);
+    }
 }
 
 std::vector<NotifyIconCall>& Calls() {
@@ -260,7 +277,7 @@ bool ShellNotifyIcon(NotifyIconMessage message, const NotifyIconData& data) {
 
 void CopyToField(char* field, std::size_t field_size, const std::string& text) {
     if (field_size == 0) return;
-    const std::string kept = net::CutToWholeCharacters(text, field_size - 1);
+    const std::string_view kept = platform::CutToWholeCharacters(text, field_size - 1);
     std::memcpy(field, kept.data(), kept.size());
     std::memset(field + kept.size(), 0, field_size - kept.size());
 }
@@ -324,14 +341,6 @@ void WhenNotifyIconPlaced(WindowHandle window, std::uint32_t id, std::function<v
         found->second.when_placed.push_back(std::move(then));
         WaitForPlace(found->second);
     });
-}
-
-void ForgetNotifyIcons(WindowHandle handle) {
-    auto& entries = Entries();
-    for (auto it = entries.lower_bound({handle, 0}); it != entries.end() && it->first.first == handle;) {
-        if (it->second.tray) it->second.tray->hide();
-        it = entries.erase(it);
-    }
 }
 
 }  // namespace toolkit

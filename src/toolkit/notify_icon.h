@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/window_messages.h"
+#include "toolkit/window_handle.h"
 
 // An icon in the desktop's notification area, described by one record in the shape the
 // program is written against and changed with add / modify / delete. The icon reports mouse

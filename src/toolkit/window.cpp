@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "toolkit/gbk_text.h"
+#include "toolkit/window_end_hooks.h"
+#include "toolkit/window_procedures.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/window_widget.h"
 #include "toolkit/window_thread.h"
@@ -67,6 +69,11 @@ Window* FindWindow(WindowHandle handle) {
     return LiveWindows().count(window) ? window : nullptr;
 }
 
+QWidget* WidgetOf(WindowHandle handle) {
+    Window* window = FindWindow(handle);
+    return window ? window->widget() : nullptr;
+}
+
 void ForEachWindow(const std::function<void(Window&)>& visit) {
     const std::vector<Window*> windows(LiveWindows().begin(), LiveWindows().end());
     for (Window* window : windows) {
@@ -92,8 +99,7 @@ Window::Window(const WindowStyle& style) : style_(style) {
 Window::~Window() {
     RunOnWindowThread([&] {
         UnregisterWindow(*this);
-        ForgetWindowMessages(Handle());
-        ForgetNotifyIcons(Handle());
+        RunWindowEndHooks(Handle(), WindowEnd::Deleted);
         widget_.reset();
     });
 }
@@ -138,7 +144,7 @@ void Window::Destroy() {
         // Through the window's procedure, so a replacement sees the end of the window; the
         // default procedure runs on_destroyed.
         SendWindowMessage(Handle(), kWmDestroy, 0, 0);
-        KillWindowTimers(Handle());
+        RunWindowEndHooks(Handle(), WindowEnd::Destroyed);
         // The widget and its controls stay for a later Load, as a form loaded again.
         widget_->hide();
     });

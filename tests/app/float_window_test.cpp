@@ -13,7 +13,9 @@
 #include "support/maker_site.h"
 #include "support/temp_dir.h"
 #include "support/widget_test.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/system_metrics.h"
+#include "toolkit/window_regions.h"
+#include "toolkit/window_style.h"
 
 namespace {
 

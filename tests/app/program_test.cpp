@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/notices.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_procedures.h"
+#include "toolkit/window_timers.h"
 #include "support/maker_site.h"
 #include "support/temp_dir.h"
 #include "toolkit/notify_icon.h"

@@ -15,7 +15,8 @@
 #include "desktop/notices.h"
 #include "support/widget_test.h"
 #include "toolkit/notify_icon.h"
-#include "toolkit/window_messages.h"
+#include "toolkit/window_procedures.h"
+#include "toolkit/window_timers.h"
 
 namespace {
 

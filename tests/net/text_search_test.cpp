@@ -41,8 +41,6 @@ TEST(TextSearch, IgnoreCaseFoldsOnlyAsciiLetters) {
     EXPECT_EQ(net::FindTextIgnoreCase("Accept: x\r\nREFERER: y", "referer: "), 11u);
     // The trail byte 'A' of a two-byte character is not the letter 'a'.
     EXPECT_EQ(net::FindTextIgnoreCase("\xB1" "Ab", "ab"), net::npos);
-    EXPECT_EQ(net::AsciiLower("HOST\xB1" "A"), "host\xB1" "A");
-    EXPECT_EQ(net::AsciiUpper("post\xB1" "a"), "POST\xB1" "a");
 }
 
 }  // namespace

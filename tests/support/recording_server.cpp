@@ -11,20 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/gbk_bytes.h"
+
 namespace testsupport {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 std::string LoopbackUrl(int port, const std::string& path) {
     return "http://" + std::string(kLoopback) + ":" + std::to_string(port) + path;
@@ -106,7 +98,7 @@ std::size_t ContentLength(const std::string& head) {
         const std::string line = head.substr(line_start, line_end - line_start);
         const std::size_t colon = line.find(':');
         if (colon != std::string::npos &&
-            EqualIgnoreCase(line.substr(0, colon), "Content-Length")) {
+            platform::SameIgnoringAsciiCase(line.substr(0, colon), "Content-Length")) {
             return std::strtoul(line.c_str() + colon + 1, nullptr, 10);
         }
         line_start = line_end;
@@ -137,14 +129,14 @@ std::string ReadRequest(int fd) {
 
 std::string RecordedRequest::Header(std::string_view name) const {
     for (const auto& [header_name, value] : headers) {
-        if (EqualIgnoreCase(header_name, name)) return value;
+        if (platform::SameIgnoringAsciiCase(header_name, name)) return value;
     }
     return std::string();
 }
 
 bool RecordedRequest::HasHeader(std::string_view name) const {
     return std::any_of(headers.begin(), headers.end(),
-                       [name](const auto& header) { return EqualIgnoreCase(header.first, name); });
+                       [name](const auto& header) { return platform::SameIgnoringAsciiCase(header.first, name); });
 }
 
 RecordingServer::RecordingServer() : server_(std::make_unique<httplib::Server>()) {

@@ -11,6 +11,11 @@
 #include <QTest>
 
 #include "support/widget_test.h"
+#include "toolkit/notify_icon.h"
+#include "toolkit/window_procedures.h"
+#include "toolkit/window_regions.h"
+#include "toolkit/window_style.h"
+#include "toolkit/window_timers.h"
 
 namespace {
 
@@ -162,6 +167,40 @@ TEST(Window, DestroyRaisesTheEventOnce) {
     EXPECT_FALSE(window.Loaded());
     window.Load();  // a destroyed window can be loaded again
     EXPECT_TRUE(window.Visible());
+}
+
+// What the desktop layer keeps for a window: timers stop when it is destroyed, the rest stays for
+// a later load; all of it goes with the window object, so a window made later at the same
+// address starts afresh.
+TEST(Window, DestroyStopsTimersAndDeletionForgetsWhatWasKept) {
+    using namespace toolkit;
+    constexpr unsigned kAsk = 0x8001;
+    WindowHandle handle = 0;
+    {
+        Window window(FixedStyle());
+        window.Load();
+        handle = window.Handle();
+        ASSERT_TRUE(SetWindowTimer(handle, 7, 60000, {}));
+        SetWindowProcedure(handle, [](WindowHandle, unsigned message, std::uintptr_t,
+                                      std::intptr_t) -> MessageResult {
+            return message == kAsk ? 42 : 0;
+        });
+        SetWindowExtendedStyle(handle, kWsExLayered);
+        ASSERT_TRUE(SetRoundRectRegion(handle, 50, 40, 5, 5));
+        NotifyIconData icon;
+        icon.hWnd = handle;
+        icon.uID = 1;
+        ASSERT_TRUE(ShellNotifyIcon(kNimAdd, icon));
+
+        window.Destroy();
+        EXPECT_EQ(WindowTimerRemaining(handle, 7), -1);
+        EXPECT_EQ(SendWindowMessage(handle, kAsk, 0, 0), 42);
+        EXPECT_EQ(WindowExtendedStyle(handle), kWsExLayered);
+        EXPECT_TRUE(NotifyIconStateOf(handle, 1).exists);
+    }
+    EXPECT_EQ(WindowExtendedStyle(handle), 0u);
+    EXPECT_FALSE(WindowRegion(handle).set);
+    EXPECT_FALSE(NotifyIconStateOf(handle, 1).exists);
 }
 
 TEST(Window, DragAnywhereMovesTheWindow) {
