@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run demo bench fuzz asan clean
+.PHONY: all deps configure build test run demo bench fuzz asan deb deb-check clean
 
 all: build
 
@@ -39,6 +39,18 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+# The Debian package of both programs, from the optimised build; prints its path.
+deb: deps
+	cmake --preset release
+	cmake --build build/release -j $(JOBS)
+	rm -f build/release/tarnbay_*.deb
+	cd build/release && cpack -G DEB
+	@ls build/release/tarnbay_*.deb
+
+# Validators and lintian on that package (errors fail; warnings are shown).
+deb-check: deb
+	./scripts/check-package build/release
 
 clean:
 	rm -rf build

@@ -8,10 +8,6 @@
 #include "network_generator.h"
 #include "text_util.h"
 
-#ifndef TARNBAY_SITE_DATA_DIR
-#define TARNBAY_SITE_DATA_DIR "site/data"
-#endif
-
 namespace site {
 
 namespace {
@@ -153,8 +149,6 @@ void DataSet::AddCity(std::size_t province, std::string name, std::string label,
     provinces[province].cities.push_back(cities.size());
     cities.push_back(std::move(city));
 }
-
-std::string DefaultDataDirectory() { return TARNBAY_SITE_DATA_DIR; }
 
 bool ParseVocabulary(const std::string& text, Vocabulary& out, std::string& error) {
     Statement st;

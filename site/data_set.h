@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data_directory.h"  // DefaultDataDirectory, where LoadDataSet's callers look
 #include "network.h"
 #include "planner.h"
 
@@ -48,9 +49,6 @@ struct DataSet {
     // Adds a city with a generated network (used for extra catalogue entries).
     void AddCity(std::size_t province, std::string name, std::string label, std::string cid);
 };
-
-// The data directory of the source tree, compiled in.
-std::string DefaultDataDirectory();
 
 // Loads geography.txt, vocabulary.txt, beijing.txt and news.txt from `dir`. On failure returns null and
 // says why in `error` (file, line and problem).
