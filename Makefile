@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run demo bench fuzz asan deb deb-check clean
+.PHONY: all deps configure build test run demo bench fuzz asan deb deb-check install-check clean
 
 all: build
 
@@ -42,7 +42,7 @@ fuzz: deps
 
 # The Debian package of both programs, from the optimised build; prints its path.
 deb: deps
-	cmake --preset release
+	cmake --preset release -DTARNBAY_BUILD_BENCH=OFF
 	cmake --build build/release -j $(JOBS)
 	rm -f build/release/tarnbay_*.deb
 	cd build/release && cpack -G DEB
@@ -51,6 +51,11 @@ deb: deps
 # Validators and lintian on that package (errors fail; warnings are shown).
 deb-check: deb
 	./scripts/check-package build/release
+
+# The package installed, run as an ordinary user and purged on a fresh Debian 12 chroot
+# (needs root and the Debian package registry; skipped without them).
+install-check: deb
+	./scripts/install-check $$(ls build/release/tarnbay_*.deb)
 
 clean:
 	rm -rf build
