@@ -53,9 +53,9 @@ deb-check: deb
 	./scripts/check-package build/release
 
 # The package installed, run as an ordinary user and purged on a fresh Debian 12 chroot
-# (needs root and the Debian package registry; skipped without them).
+# (needs root, mounts and the Debian package registry; says so and is skipped without them).
 install-check: deb
-	./scripts/install-check $$(ls build/release/tarnbay_*.deb)
+	./scripts/install-check $$(ls build/release/tarnbay_*.deb) || [ $$? -eq 77 ]
 
 clean:
 	rm -rf build
