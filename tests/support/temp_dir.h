@@ -6,7 +6,7 @@
 namespace testsupport {
 
 // A fresh, empty directory for one test (mkdtemp: never one that another run or user holds),
-// removed with everything in it afterwards.
+// removed with everything in it afterwards. Throws when none can be made.
 class TempDir {
 public:
     TempDir();
